@@ -1,0 +1,110 @@
+#pragma once
+// The disk services the environment uses, in the old system's terms: find first
+// and next with attributes and wildcard masks, attributes, path expansion and
+// splitting, the current directory. Names inside are code page 866 and are
+// matched without regard to case; on disk they are UTF-8 in the platform's own
+// separators.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vetlan {
+
+// File attribute bits of a directory entry.
+enum FileAttribute : std::uint8_t {
+    faReadOnly = 0x01,
+    faHidden = 0x02,
+    faSysFile = 0x04,
+    faVolumeId = 0x08,
+    faDirectory = 0x10,
+    faArchive = 0x20,
+    faAnyFile = 0x3F,
+};
+
+// Result codes of the disk services, numbered as the old system numbered them.
+enum DiskError : int {
+    deOk = 0,
+    deFileNotFound = 2,
+    dePathNotFound = 3,
+    deAccessDenied = 5,
+    deNoMoreFiles = 18,
+};
+
+struct FileTime {
+    int year = 1980;  // four digits
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// One directory entry found by a search.
+struct SearchRec {
+    std::string name;        // the entry's real name, code page 866, no directory
+    std::uint8_t attr = 0;   // FileAttribute bits
+    std::int64_t size = 0;   // bytes; 0 for directories
+    FileTime time;           // last modification, local time
+};
+
+// Find first / find next over one directory. Entries come in the order the
+// directory gives them; callers sort. A mask is a wildcard pattern of the old
+// system ("*.TRV", "*.?RV", "*.*") matched without regard to case.
+class FileSearch {
+public:
+    FileSearch();
+    ~FileSearch();
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    // `path` is a directory part (may be empty: the current directory) followed by
+    // a mask. Directories are reported only when `attr` has faDirectory; "." and
+    // ".." are reported like the old system did (".." not in a root).
+    int findFirst(std::string_view path, std::uint8_t attr, SearchRec& out);
+    int findNext(SearchRec& out);
+
+private:
+    struct State;
+    State* state_;
+};
+
+// True when `name` matches the wildcard `mask`: the name and the extension (after
+// the last dot) are matched separately, "*" takes the rest of its part, "?" one
+// character or none at the end of its part; letters without regard to case.
+bool matchesMask(std::string_view mask, std::string_view name);
+
+// Upper case of a code page 866 character: ASCII and Cyrillic letters.
+char upperCaseCp866(char c);
+
+// The attributes of a file or directory; deFileNotFound when there is none.
+int getFileAttributes(std::string_view path, std::uint8_t& attr);
+
+// The current directory, ending without a separator (except a root).
+std::string currentDirectory();
+bool setCurrentDirectory(std::string_view path);
+
+// The directory of the running program, ending with a separator.
+std::string programDirectory();
+
+// The platform's path separator.
+inline constexpr char kPathSeparator = '/';
+
+// Absolute form of `path`, relative to the current directory, with "." and ".."
+// parts resolved.
+std::string fullPath(std::string_view path);
+
+// Splits `path` into its directory (with a trailing separator), its name and its
+// extension (with the dot).
+void splitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+
+// The UTF-8 path on disk for a code page 866 path: each existing part is matched
+// without regard to case, so "PROG.TRV" names an existing "prog.trv"; parts that do
+// not exist keep their spelling, so a new file is created as written.
+std::string systemPath(std::string_view path);
+
+// A data file ("TROV.ERR", ...) in the current directory, else in the program's
+// directory; the code page 866 path that exists, or empty.
+std::string findDataFile(std::string_view name);
+
+}  // namespace vetlan

@@ -1,0 +1,49 @@
+#pragma once
+// Shows the framebuffer to a person (a window) or to nobody (headless: the
+// framebuffer is all there is, for tests and batch runs).
+
+#include <memory>
+
+namespace vetlan {
+
+class GraphicsDevice;
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Opens the output for a mode of this size; false when no window can be had.
+    virtual bool open(int width, int height) = 0;
+    virtual void close() = 0;
+    // Shows what changed in the framebuffer now.
+    virtual void present(GraphicsDevice& device) = 0;
+    // Shows the framebuffer when a display refresh has passed since the last
+    // present; a run calls this as often as it likes.
+    virtual void presentIfDue(GraphicsDevice& device) = 0;
+    // The mouse pointer: shown only while the environment waits for input.
+    virtual void setPointerVisible(bool visible) = 0;
+    // Converts a position in the output's own units to screen pixels.
+    virtual void toScreen(int& x, int& y) const = 0;
+};
+
+class HeadlessPresenter final : public Presenter {
+public:
+    bool open(int, int) override { return true; }
+    void close() override {}
+    void present(GraphicsDevice&) override { ++presents_; }
+    void presentIfDue(GraphicsDevice&) override {}
+    void setPointerVisible(bool visible) override { pointerVisible_ = visible; }
+    void toScreen(int&, int&) const override {}
+
+    int presentCount() const { return presents_; }
+    bool pointerVisible() const { return pointerVisible_; }
+
+private:
+    int presents_ = 0;
+    bool pointerVisible_ = false;
+};
+
+// An SDL2 window with integer scaling (`scale` times the mode, resizable, the
+// aspect kept). Null when SDL cannot start video.
+std::unique_ptr<Presenter> createSdlPresenter(int scale);
+
+}  // namespace vetlan
