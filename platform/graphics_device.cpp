@@ -187,6 +187,7 @@ void GraphicsDevice::initGraph(int& driver, int& mode, std::string_view driverPa
         }
         const UserDriver& user = userDrivers_[index];
         std::string fileName = user.name + ".BGI";
+        driverFileName_ = fileName;
         std::string path = driverPath.empty() ? findDataFile(fileName)
                                               : std::string(driverPath) + kPathSeparator + fileName;
         std::uint8_t attr = 0;
@@ -277,9 +278,12 @@ int GraphicsDevice::graphResult() {
     return r;
 }
 
-std::string GraphicsDevice::graphErrorMsg(int code) {
+std::string GraphicsDevice::graphErrorMsg(int code) const {
     if (code > 0 || code < grInvalidFontNum) return "Graphics error #" + std::to_string(code);
-    return kResultMessages[-code];
+    std::string message = kResultMessages[-code];
+    if ((code == grFileNotFound || code == grInvalidDriver) && !driverFileName_.empty())
+        message += " (" + driverFileName_ + ")";
+    return message;
 }
 
 // ---------------------------------------------------------------------------

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     }
     g.initGraph(driver, mode, "");
     if (int r = g.graphResult(); r != grOk) {
-        std::printf("Graphics init error: %s\n", GraphicsDevice::graphErrorMsg(r).c_str());
+        std::printf("Graphics init error: %s\n", g.graphErrorMsg(r).c_str());
         return 1;
     }
     drawPattern(g);

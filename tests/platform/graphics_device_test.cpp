@@ -223,11 +223,15 @@ TEST_F(UserDriverTest, MissingOrBrokenDriverFails) {
     EXPECT_EQ(openDriver(device, mode), grInvalidMode);  // the hook asks for mode 2
 }
 
-TEST(GraphErrorMsg, NamesEveryResult) {
-    EXPECT_EQ(GraphicsDevice::graphErrorMsg(grOk), "No error");
-    EXPECT_EQ(GraphicsDevice::graphErrorMsg(grFileNotFound), "Device driver file not found");
-    EXPECT_EQ(GraphicsDevice::graphErrorMsg(grNotDetected), "Graphics hardware not detected");
-    EXPECT_EQ(GraphicsDevice::graphErrorMsg(-99), "Graphics error #-99");
+TEST_F(UserDriverTest, MessagesNameTheDriverFile) {
+    GraphicsDevice device;
+    EXPECT_EQ(device.graphErrorMsg(grFileNotFound), "Device driver file not found");
+    int mode = 0;
+    openDriver(device, mode);
+    EXPECT_EQ(device.graphErrorMsg(grOk), "No error");
+    EXPECT_EQ(device.graphErrorMsg(grFileNotFound), "Device driver file not found (SVGA256.BGI)");
+    EXPECT_EQ(device.graphErrorMsg(grNotDetected), "Graphics hardware not detected");
+    EXPECT_EQ(device.graphErrorMsg(-99), "Graphics error #-99");
 }
 
 }  // namespace
