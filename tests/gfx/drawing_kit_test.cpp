@@ -25,7 +25,7 @@ TEST_F(DrawingKitTest, RaisedBoxHasItsFourEdgesAndFill) {
 
 TEST_F(DrawingKitTest, WindowFrameHasTitleBarButtonsAndWell) {
     kit.drawWindowFrame({100, 100, 200, 120}, 1);
-    EXPECT_EQ(pixel(120, 106), colorTitleBar);  // between logo box and buttons
+    EXPECT_EQ(pixel(150, 106), colorTitleBar);  // between logo box and buttons
     // The close button's face and cross, 17 pixels from the right edge.
     EXPECT_EQ(pixel(300 - 4 - 17 + 1, 106 + 1), colorFace);
     EXPECT_EQ(pixel(300 - 4 - 17 + 4, 106 + 3), colorDark);
@@ -59,19 +59,19 @@ TEST_F(DrawingKitTest, FrameBandsReturnTheInnerArea) {
 }
 
 TEST_F(DrawingKitTest, HotkeyLabelDropsTildesAndUnderlinesItsLetter) {
-    kit.drawHotkeyLabel(100, 50, "~О~ткрыть..."_cp, 0, 7);
-    // Eleven characters wide, no room left for two tildes.
-    EXPECT_EQ(pixel(100 + 8 * 11 - 1, 50), 7);
-    EXPECT_EQ(pixel(100 + 8 * 11, 50), 0);
-    // The underline runs from one pixel before the letter to one pixel after it.
-    EXPECT_EQ(pixel(99, 63), 0);
-    EXPECT_EQ(pixel(104, 63), 0);
-    EXPECT_EQ(pixel(108, 63), 0);
-    EXPECT_EQ(pixel(109, 63), 7);  // the normal part is not underlined
+    kit.fillRect(0, 0, 639, 479, 3);
+    kit.drawHotkeyLabel(100, 50, "~О~ткрыть..."_cp, 15, 7);
+    // Ten characters wide: the tildes take no room.
+    EXPECT_EQ(pixel(100 + 8 * 10 - 1, 50), 7);
+    EXPECT_EQ(pixel(100 + 8 * 10, 50), 3);
+    // The underline starts a pixel before the letter; its last pixel lies under
+    // the next part, whose box covers it.
+    for (int x = 99; x < 108; ++x) EXPECT_EQ(pixel(x, 63), 15) << x;
+    EXPECT_EQ(pixel(108, 63), 7);
+    EXPECT_EQ(pixel(110, 63), 7);
 
-    DrawingKit plain(device, setup.titleMetrics);
-    plain.drawHotkeyLabel(300, 50, "Plain", 0, 7);
-    for (int x = 299; x < 340; ++x) EXPECT_NE(pixel(x, 63), 0) << x;
+    kit.drawHotkeyLabel(300, 100, "Plain", 15, 7);
+    for (int x = 299; x < 340; ++x) EXPECT_NE(pixel(x, 113), 15) << x;
 }
 
 TEST_F(DrawingKitTest, GuardedFillSkipsEmptyRectanglesAndRestoresState) {
