@@ -43,8 +43,9 @@ public:
     bool keyPressed();
     std::uint16_t readKey();
 
-    // The keyboard's shift state: Alt held down.
-    virtual bool altHeld() const = 0;
+    // The keyboard's shift state: Alt held down. Sources without a live keyboard
+    // report the Alt of the key fetched last.
+    virtual bool altHeld() const { return lastKeyAlt_; }
     MouseState mouseState() const { return mouse_; }
 
     // The mouse pointer, counted like the old mouse driver's: each hide needs a
@@ -54,16 +55,21 @@ public:
     bool mouseVisible() const { return hideCount_ == 0; }
 
     // What the sources feed.
-    void pushKey(std::uint16_t keyCode);
+    void pushKey(std::uint16_t keyCode, bool alt = false);
     void pushMouse(std::uint16_t kind, std::uint8_t buttons, bool doubleClick, int x, int y);
 
 protected:
     virtual void pointerVisibilityChanged(bool visible) = 0;
 
-    std::deque<std::uint16_t> keys_;  // the keyboard buffer
+    struct QueuedKey {
+        std::uint16_t code;  // scan code x 256 + character
+        bool alt;            // Alt was held when it was pressed
+    };
+    std::deque<QueuedKey> keys_;  // the keyboard buffer
     std::deque<Event> mouseEvents_;
     MouseState mouse_;
     int hideCount_ = 1;  // the pointer starts hidden
+    bool lastKeyAlt_ = false;
 };
 
 }  // namespace vetlan

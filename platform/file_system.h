@@ -6,6 +6,7 @@
 // separators.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,25 +60,33 @@ public:
     FileSearch& operator=(const FileSearch&) = delete;
 
     // `path` is a directory part (may be empty: the current directory) followed by
-    // a mask. Directories are reported only when `attr` has faDirectory; "." and
-    // ".." are reported like the old system did (".." not in a root).
+    // a mask. Ordinary files are always candidates; hidden, system and directory
+    // entries only when `attr` has their bit. "." and ".." are reported first, like
+    // the old system did (".." not in a root). Returns deOk with the first entry,
+    // dePathNotFound when the directory cannot be read, deFileNotFound when
+    // nothing matches.
     int findFirst(std::string_view path, std::uint8_t attr, SearchRec& out);
+    // The next entry of the search, or deNoMoreFiles.
     int findNext(SearchRec& out);
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 // True when `name` matches the wildcard `mask`: the name and the extension (after
 // the last dot) are matched separately, "*" takes the rest of its part, "?" one
 // character or none at the end of its part; letters without regard to case.
+// A mask without a dot has an empty extension, so "*" alone finds only names
+// without one, as the old system's search did; "*.*" finds every name. Leading
+// dots belong to the name: ".", ".." and ".profile" have no extension.
 bool matchesMask(std::string_view mask, std::string_view name);
 
 // Upper case of a code page 866 character: ASCII and Cyrillic letters.
 char upperCaseCp866(char c);
 
-// The attributes of a file or directory; deFileNotFound when there is none.
+// The attributes of a file or directory: deOk, deFileNotFound when there is none,
+// dePathNotFound when its directory does not exist either.
 int getFileAttributes(std::string_view path, std::uint8_t& attr);
 
 // The current directory, ending without a separator (except a root).
@@ -91,20 +100,25 @@ std::string programDirectory();
 inline constexpr char kPathSeparator = '/';
 
 // Absolute form of `path`, relative to the current directory, with "." and ".."
-// parts resolved.
+// parts resolved by their spelling, not by the disk. A trailing separator stays,
+// so a directory named as one still ends in one.
 std::string fullPath(std::string_view path);
 
 // Splits `path` into its directory (with a trailing separator), its name and its
-// extension (with the dot).
+// extension (with the dot), so that dir + name + ext gives `path` back. The
+// extension follows the last dot of the name, as in matchesMask.
 void splitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
 
 // The UTF-8 path on disk for a code page 866 path: each existing part is matched
 // without regard to case, so "PROG.TRV" names an existing "prog.trv"; parts that do
-// not exist keep their spelling, so a new file is created as written.
+// not exist keep their spelling, so a new file is created as written. An exact
+// spelling wins over other cases. A name with characters code page 866 lacks is
+// known inside by its converted form ("?" for each) and is found by it.
 std::string systemPath(std::string_view path);
 
 // A data file ("TROV.ERR", ...) in the current directory, else in the program's
-// directory; the code page 866 path that exists, or empty.
+// directory: the code page 866 path, spelt as on disk, of the first readable
+// regular file found without regard to case, or empty.
 std::string findDataFile(std::string_view name);
 
 }  // namespace vetlan

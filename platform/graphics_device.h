@@ -143,7 +143,9 @@ public:
 
     // The latest result code; reading it resets it to grOk.
     int graphResult();
-    static std::string graphErrorMsg(int code);
+    // The message of a result code; the driver file's name goes with the messages
+    // about driver files.
+    std::string graphErrorMsg(int code) const;
 
     // --- Screen -------------------------------------------------------------
     int getMaxX() const { return width_ - 1; }
@@ -229,6 +231,7 @@ private:
         std::function<int()> detect;
     };
     std::vector<UserDriver> userDrivers_;
+    std::string driverFileName_;  // the driver file last looked for
 
     int colour_ = 15;
     WriteMode writeMode_ = WriteMode::copy;

@@ -43,7 +43,7 @@ private:
 };
 
 // An SDL2 window with integer scaling (`scale` times the mode, resizable, the
-// aspect kept). Null when SDL cannot start video.
+// aspect kept). Its open fails when SDL cannot start video.
 std::unique_ptr<Presenter> createSdlPresenter(int scale);
 
 }  // namespace vetlan

@@ -1,0 +1,223 @@
+#include "gfx/line_list.h"
+
+#include <cassert>
+
+namespace vetlan {
+
+namespace {
+
+std::string cutToLine(std::string_view text) {
+    return std::string(text.substr(0, LineList::kMaxLineLength));
+}
+
+}  // namespace
+
+LineList::LineList(MemoryBudget& budget) : budget_(budget) { clear(); }
+
+LineList::~LineList() { disposeAll(); }
+
+void LineList::clear() {
+    if (head_ == nullptr) head_ = new LineNode;  // the window's own first line, not charged
+    for (LineNode* node = head_->next; node != nullptr;) {
+        LineNode* following = node->next;
+        freeNode(node);
+        node = following;
+    }
+    head_->text.clear();
+    head_->next = nullptr;
+    head_->prev = nullptr;
+    tail_ = head_;
+    current_ = head_;
+    count_ = 0;
+    currentLine_ = 1;
+}
+
+void LineList::countEmptyLine() { leaveEmptyState(); }
+
+bool LineList::appendLine(std::string_view text) {
+    assert(head_ != nullptr);
+    LineNode* target = head_;
+    if (count_ != 0) {
+        target = newNode();
+        if (target == nullptr) return false;
+        target->prev = tail_;
+        tail_->next = target;
+    }
+    target->text = cutToLine(text);
+    target->next = nullptr;
+    tail_ = target;
+    ++count_;
+    return true;
+}
+
+std::string LineList::getLine(std::int16_t n) const {
+    if (n < 1 || n > count_) return {};
+    const LineNode* node = head_;
+    for (std::int16_t i = 1; i < n; ++i) node = node->next;
+    return node->text;
+}
+
+std::int16_t LineList::indexOfCurrent() const {
+    std::int16_t index = 1;
+    for (const LineNode* node = head_; node != current_; node = node->next) ++index;
+    return index;
+}
+
+void LineList::seekLine(std::int16_t n) {
+    // Callers clamp already; stopping at the tail keeps a stray number harmless.
+    current_ = head_;
+    currentLine_ = 1;
+    while (currentLine_ < n && current_->next != nullptr) {
+        current_ = current_->next;
+        ++currentLine_;
+    }
+}
+
+bool LineList::moveToNext() {
+    if (current_->next == nullptr) return false;
+    current_ = current_->next;
+    ++currentLine_;
+    return true;
+}
+
+bool LineList::moveToPrevious() {
+    if (current_->prev == nullptr) return false;
+    current_ = current_->prev;
+    --currentLine_;
+    return true;
+}
+
+bool LineList::insertLineBefore() {
+    LineNode* node = newNode();
+    if (node == nullptr) return false;
+    leaveEmptyState();
+    node->next = current_;
+    node->prev = current_->prev;
+    current_->prev = node;
+    if (current_ == head_)
+        head_ = node;
+    else
+        node->prev->next = node;
+    ++count_;
+    current_ = node;
+    return true;
+}
+
+bool LineList::insertLineBefore(ExecutionLine& execution) {
+    // Every line from current down moves one place, the execution line with them.
+    std::int16_t insertedAt = currentLine_;
+    if (!insertLineBefore()) return false;
+    if (insertedAt <= execution.executionLineNumber) ++execution.executionLineNumber;
+    return true;
+}
+
+bool LineList::appendEmptyLine() {
+    LineNode* node = newNode();
+    if (node == nullptr) return false;
+    leaveEmptyState();
+    node->prev = tail_;
+    tail_->next = node;
+    tail_ = node;
+    current_ = node;
+    ++count_;
+    // The new line is the last one wherever the cursor stood before.
+    currentLine_ = count_;
+    return true;
+}
+
+bool LineList::appendEmptyLine(ExecutionLine& execution) {
+    if (!appendEmptyLine()) return false;
+    execution.executionLine = current_;
+    execution.executionLineNumber = count_;
+    return true;
+}
+
+LineDeletion LineList::deleteLine() {
+    if (count_ <= 1) {
+        current_->text.clear();
+        return LineDeletion::emptied;
+    }
+    bool wasTail = current_ == tail_;
+    unlinkCurrent();
+    return wasTail ? LineDeletion::unlinkedTail : LineDeletion::unlinked;
+}
+
+LineDeletion LineList::deleteLine(ExecutionLine& execution) {
+    // The program always ends in a line the execution can advance onto.
+    if (count_ <= 1 || current_ == tail_) {
+        current_->text.clear();
+        return LineDeletion::emptied;
+    }
+    assert(currentLine_ == indexOfCurrent());
+    if (currentLine_ < execution.executionLineNumber) --execution.executionLineNumber;
+    bool wasExecutionLine = execution.executionLine == current_;
+    unlinkCurrent();
+    if (wasExecutionLine) {
+        execution.executionLine = current_;
+        execution.executionLineNumber = currentLine_;
+    }
+    return LineDeletion::unlinked;
+}
+
+void LineList::setLine(std::string_view text) { current_->text = cutToLine(text); }
+
+void LineList::mapCase(CaseMapping mapping) {
+    const char from = mapping == CaseMapping::upper ? 'a' : 'A';
+    const int shift = mapping == CaseMapping::upper ? 'A' - 'a' : 'a' - 'A';
+    for (LineNode* node = head_; node != nullptr; node = node->next)
+        for (char& c : node->text)
+            if (c >= from && c <= from + ('z' - 'a')) c = static_cast<char>(c + shift);
+}
+
+void LineList::disposeAll() {
+    bool firstNode = true;
+    for (LineNode* node = head_; node != nullptr;) {
+        LineNode* following = node->next;
+        if (firstNode)
+            delete node;
+        else
+            freeNode(node);
+        firstNode = false;
+        node = following;
+    }
+    head_ = tail_ = current_ = nullptr;
+    count_ = 0;
+    currentLine_ = 1;
+}
+
+LineNode* LineList::newNode() {
+    if (count_ >= kMaxLineCount) return nullptr;
+    if (!budget_.charge(kLineNodeBytes)) return nullptr;
+    return new LineNode;
+}
+
+void LineList::freeNode(LineNode* node) {
+    budget_.release(kLineNodeBytes);
+    delete node;
+}
+
+void LineList::leaveEmptyState() {
+    if (count_ == 0) count_ = 1;
+}
+
+void LineList::unlinkCurrent() {
+    LineNode* old = current_;
+    if (old == head_) {
+        head_ = old->next;
+        head_->prev = nullptr;
+        current_ = head_;
+    } else if (old == tail_) {
+        tail_ = old->prev;
+        tail_->next = nullptr;
+        current_ = tail_;
+        --currentLine_;
+    } else {
+        current_ = old->next;
+        old->prev->next = old->next;
+        old->next->prev = old->prev;
+    }
+    freeNode(old);
+    --count_;
+}
+
+}  // namespace vetlan

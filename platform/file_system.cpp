@@ -1,0 +1,339 @@
+#include "platform/file_system.h"
+
+#include "platform/text_codec.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace vetlan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Names and masks
+
+// Where the extension of `name` begins: at its last dot, unless only dots stand
+// before that dot, so that ".", ".." and ".profile" are names without extension.
+std::size_t extensionStart(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return name.size();
+    if (name.find_first_not_of('.') >= dot) return name.size();
+    return dot;
+}
+
+// One part of a name against one part of a mask. Past the end of the name a "?"
+// matches nothing, as the old system's blank-padded name fields did.
+bool matchesPart(std::string_view mask, std::string_view name) {
+    std::size_t at = 0;
+    for (char m : mask) {
+        if (m == '*') return true;
+        if (m == '?') {
+            if (at < name.size()) ++at;
+            continue;
+        }
+        if (at == name.size() || upperCaseCp866(m) != upperCaseCp866(name[at])) return false;
+        ++at;
+    }
+    return at == name.size();
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upperCaseCp866(x) == upperCaseCp866(y);
+           });
+}
+
+std::string withSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != kPathSeparator) dir += kPathSeparator;
+    return dir;
+}
+
+bool isDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
+// The last part of a path, without a trailing separator.
+std::string_view lastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == kPathSeparator) path.remove_suffix(1);
+    std::size_t slash = path.rfind(kPathSeparator);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Entries on disk
+
+bool inGroup(gid_t gid) {
+    if (gid == getegid()) return true;
+    int count = getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    count = getgroups(count, groups.data());
+    if (count <= 0) return false;
+    groups.resize(static_cast<std::size_t>(count));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// Read-only when the permission bits that apply to this user deny writing, or the
+// system does (a read-only mount). The bits are asked first because the system
+// lets the superuser write anything, yet a file marked r--r--r-- should still
+// show as read-only.
+bool isReadOnly(const std::string& path, const struct stat& st) {
+    mode_t writeBit = S_IWOTH;
+    if (st.st_uid == geteuid()) writeBit = S_IWUSR;
+    else if (inGroup(st.st_gid)) writeBit = S_IWGRP;
+    return (st.st_mode & writeBit) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+std::uint8_t attributesOf(const std::string& path, const struct stat& st, std::string_view name) {
+    std::uint8_t attr = 0;
+    if (S_ISDIR(st.st_mode)) attr = faDirectory;
+    else if (S_ISREG(st.st_mode)) attr = faArchive;
+    else attr = faSysFile;  // devices, sockets, pipes, dangling links
+    if (!name.empty() && name.front() == '.' && !isDotEntry(name)) attr |= faHidden;
+    if (isReadOnly(path, st)) attr |= faReadOnly;
+    return static_cast<std::uint8_t>(attr);
+}
+
+FileTime localFileTime(std::time_t t) {
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) return {};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// Fills `rec` from the entry at `path`; a link is described by what it points to,
+// a dangling one by the link itself.
+bool describeEntry(const std::string& path, std::string_view name, SearchRec& rec) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
+    rec.name = std::string(name);
+    rec.attr = attributesOf(path, st, name);
+    rec.size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    rec.time = localFileTime(st.st_mtime);
+    return true;
+}
+
+// A root is its own parent.
+bool isRootDirectory(const std::string& dir) {
+    struct stat self {}, parent {};
+    if (stat(dir.c_str(), &self) != 0 || stat((dir + "/..").c_str(), &parent) != 0) return false;
+    return self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The UTF-8 name in `dir` that the code page 866 `name` denotes: the exact
+// spelling when it exists, else an entry equal to it without regard to case, one
+// that converts to exactly `name` first, then the smallest. Empty when none.
+std::string findOnDisk(const std::string& dir, std::string_view name) {
+    std::string parent = dir.empty() ? "." : dir;
+    std::string exact = cp866ToUtf8(name);
+    if (exists(withSeparator(parent) + exact)) return exact;
+    std::string best;
+    bool bestIsExact = false;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(parent, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string real = it->path().filename().string();
+        std::string inside = utf8ToCp866(real);
+        if (!equalsIgnoringCase(inside, name)) continue;
+        bool isExact = inside == name;
+        if (best.empty() || (isExact && !bestIsExact) || (isExact == bestIsExact && real < best)) {
+            best = real;
+            bestIsExact = isExact;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Case and masks
+
+char upperCaseCp866(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п -> А..П
+    if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я -> Р..Я
+    if (b >= 0xF1 && b <= 0xF7 && (b & 1) != 0) return static_cast<char>(b - 1);  // ё є ї ў
+    return c;
+}
+
+bool matchesMask(std::string_view mask, std::string_view name) {
+    std::size_t maskDot = extensionStart(mask);
+    std::size_t nameDot = extensionStart(name);
+    std::string_view maskExt = maskDot < mask.size() ? mask.substr(maskDot + 1) : "";
+    std::string_view nameExt = nameDot < name.size() ? name.substr(nameDot + 1) : "";
+    return matchesPart(mask.substr(0, maskDot), name.substr(0, nameDot)) &&
+           matchesPart(maskExt, nameExt);
+}
+
+// ---------------------------------------------------------------------------
+// Find first / find next
+
+// The whole directory is read at find first, so that a later find next sees the
+// directory as it was and nothing is held open between the calls.
+struct FileSearch::State {
+    std::vector<SearchRec> found;
+    std::size_t next = 0;  // index of the entry find next reports
+};
+
+FileSearch::FileSearch() : state_(std::make_unique<State>()) {}
+FileSearch::~FileSearch() = default;
+
+int FileSearch::findFirst(std::string_view path, std::uint8_t attr, SearchRec& out) {
+    state_->found.clear();
+    state_->next = 0;
+    std::size_t slash = path.rfind(kPathSeparator);
+    std::string_view dirPart = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+    std::string_view mask = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string dir = dirPart.empty() ? "." : systemPath(dirPart);
+
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return dePathNotFound;
+
+    // Hidden, system and directory entries are found only when asked for; the
+    // read-only and archive bits never hide an entry.
+    auto take = [&](const std::string& entryPath, std::string_view name) {
+        SearchRec rec;
+        if (!matchesMask(mask, name) || !describeEntry(entryPath, name, rec)) return;
+        if ((rec.attr & (faHidden | faSysFile | faDirectory) & ~attr) != 0) return;
+        state_->found.push_back(std::move(rec));
+    };
+    take(dir, ".");
+    if (!isRootDirectory(dir)) take(dir + "/..", "..");
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& entry = it->path();
+        take(entry.string(), utf8ToCp866(entry.filename().string()));
+    }
+    if (state_->found.empty()) return deFileNotFound;
+    return findNext(out);
+}
+
+int FileSearch::findNext(SearchRec& out) {
+    if (state_->next >= state_->found.size()) return deNoMoreFiles;
+    out = state_->found[state_->next++];
+    return deOk;
+}
+
+// ---------------------------------------------------------------------------
+// Attributes and directories
+
+int getFileAttributes(std::string_view path, std::uint8_t& attr) {
+    std::string real = systemPath(path);
+    struct stat st {};
+    if (!real.empty() && stat(real.c_str(), &st) == 0) {
+        attr = attributesOf(real, st, lastComponent(path));
+        return deOk;
+    }
+    std::error_code ec;
+    fs::path parent = fs::path(real).parent_path();
+    if (parent.empty()) parent = ".";
+    return fs::is_directory(parent, ec) ? deFileNotFound : dePathNotFound;
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    // A current directory that was removed has no name; the root stands in for it.
+    if (ec || cwd.empty()) return std::string(1, kPathSeparator);
+    return utf8ToCp866(cwd.string());
+}
+
+bool setCurrentDirectory(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::current_path(systemPath(path), ec);
+    return !ec;
+}
+
+std::string programDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) return withSeparator(currentDirectory());
+    return withSeparator(utf8ToCp866(exe.parent_path().string()));
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+std::string fullPath(std::string_view path) {
+    std::string base = !path.empty() && path.front() == kPathSeparator ? "" : currentDirectory();
+    std::vector<std::string_view> parts;
+    auto collect = [&parts](std::string_view text) {
+        while (!text.empty()) {
+            std::size_t slash = text.find(kPathSeparator);
+            std::string_view part = text.substr(0, slash);
+            text = slash == std::string_view::npos ? "" : text.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                if (!parts.empty()) parts.pop_back();
+                continue;
+            }
+            parts.push_back(part);
+        }
+    };
+    collect(base);
+    collect(path);
+    std::string out;
+    for (std::string_view part : parts) {
+        out += kPathSeparator;
+        out += part;
+    }
+    if (out.empty() || (!path.empty() && path.back() == kPathSeparator)) out += kPathSeparator;
+    return out;
+}
+
+void splitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext) {
+    std::size_t slash = path.rfind(kPathSeparator);
+    std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string_view file = path.substr(nameStart);
+    std::size_t dot = extensionStart(file);
+    dir = std::string(path.substr(0, nameStart));
+    name = std::string(file.substr(0, dot));
+    ext = std::string(file.substr(dot));
+}
+
+std::string systemPath(std::string_view path) {
+    std::string out;
+    if (!path.empty() && path.front() == kPathSeparator) out = kPathSeparator;
+    bool resolving = true;  // false once a part is missing: nothing below it exists
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find(kPathSeparator);
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
+        if (part.empty()) continue;
+        std::string real = resolving ? findOnDisk(out, part) : "";
+        if (real.empty()) {
+            resolving = false;
+            real = cp866ToUtf8(part);
+        }
+        if (!out.empty() && out.back() != kPathSeparator) out += kPathSeparator;
+        out += real;
+    }
+    if (!path.empty() && path.back() == kPathSeparator && (out.empty() || out.back() != kPathSeparator))
+        out += kPathSeparator;
+    return out;
+}
+
+std::string findDataFile(std::string_view name) {
+    for (const std::string& dir : {withSeparator(currentDirectory()), programDirectory()}) {
+        std::string real = systemPath(dir + std::string(name));
+        struct stat st {};
+        if (stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(real.c_str(), R_OK) == 0)
+            return utf8ToCp866(real);
+    }
+    return {};
+}
+
+}  // namespace vetlan

@@ -1,0 +1,24 @@
+#pragma once
+// Screenshots: the framebuffer as a person sees it, through the current palette.
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics_device.h"
+
+namespace vetlan {
+
+// Writes the screen to a PNG file (path in the system's encoding); false on any
+// failure, with nothing left half-written under that name.
+bool writePng(const GraphicsDevice& device, const std::string& path);
+
+// Reads an 8-bit RGB or RGBA PNG back (for tests and tools).
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;  // rows top first
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+bool readPng(const std::string& path, PngImage& out);
+
+}  // namespace vetlan

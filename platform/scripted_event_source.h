@@ -1,0 +1,76 @@
+#pragma once
+// Keys, typed text and clicks read from a script instead of a person, for tests
+// and --script. One command a line, "#" starts a comment:
+//   key NAME...      keys as the key table names them ("Ctrl-F9", "Esc", "KP-Left")
+//   type TEXT        the rest of the line typed, UTF-8
+//   click X Y        a left click at screen pixel (X, Y)
+//   dblclick X Y     a double click there
+//   idle             let the environment take every queued event and wait
+//   shot FILE.png    idle, then write a screenshot
+//   state FILE.json  idle, then let the host write its state
+// Keys and clicks are queued as a keyboard buffer holds them, so a running
+// program's key poll sees them; only idle, shot and state wait for the
+// environment to come to rest.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event_source.h"
+
+namespace vetlan {
+
+// What a script asks of the program it drives.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void writeState(const std::string& path) = 0;
+};
+
+class ScriptedEventSource final : public EventSource {
+public:
+    ScriptedEventSource(GraphicsDevice& device, Presenter* presenter);
+
+    // Reads a whole script; on a line that cannot be read returns false with
+    // `error` naming its line number.
+    bool load(std::string_view text, std::string& error);
+    bool loadFile(const std::string& path, std::string& error);
+    void setHost(ScriptHost* host) { host_ = host; }
+
+    void waitForInput() override;
+    void pump() override {}
+    bool ended() const override;
+
+    // Screenshots that could not be written, for the host to report.
+    const std::vector<std::string>& failures() const { return failures_; }
+
+protected:
+    void pointerVisibilityChanged(bool) override {}
+
+private:
+    enum class Op { keys, type, click, doubleClick, idle, shot, state };
+    struct Command {
+        Op op;
+        int line;                          // 1-based, for messages
+        std::vector<std::uint16_t> codes;  // key codes (keys, type)
+        std::vector<bool> alts;            // Alt held, per key
+        int x = 0, y = 0;                  // click position
+        std::string path;                  // shot, state
+    };
+
+    bool parseLine(std::string_view text, int line, std::string& error);
+    // Queues input or performs a waiting command; false when a waiting command
+    // must wait until the queues are empty.
+    bool perform(const Command& c);
+    bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
+
+    GraphicsDevice& device_;
+    Presenter* presenter_;
+    ScriptHost* host_ = nullptr;
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    std::vector<std::string> failures_;
+};
+
+}  // namespace vetlan

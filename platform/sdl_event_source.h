@@ -1,0 +1,40 @@
+#pragma once
+// Keyboard and mouse from an SDL2 window, translated into the old machine's key
+// codes through the key table.
+
+#include <cstdint>
+
+#include "platform/event_source.h"
+
+union SDL_Event;
+
+namespace vetlan {
+
+class SdlEventSource final : public EventSource {
+public:
+    SdlEventSource(GraphicsDevice& device, Presenter& presenter);
+
+    void waitForInput() override;
+    void pump() override;
+    bool ended() const override { return false; }
+    bool altHeld() const override;
+
+    // Translates one SDL event into the queues (public for tests).
+    void handle(const SDL_Event& e);
+
+protected:
+    void pointerVisibilityChanged(bool visible) override;
+
+private:
+    bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
+    void handleMouseButton(const SDL_Event& e, bool down);
+
+    GraphicsDevice& device_;
+    Presenter& presenter_;
+    // A key that types a character waits for its text, which carries the
+    // character of the keyboard's layout; this is its scan code byte.
+    int pendingTextScan_ = -1;
+    std::uint8_t buttons_ = 0;
+};
+
+}  // namespace vetlan

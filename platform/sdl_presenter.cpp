@@ -1,0 +1,146 @@
+// The framebuffer in an SDL2 window: an integer multiple of the mode's size,
+// centred in the window, with the colours of the DAC.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics_device.h"
+#include "platform/presenter.h"
+
+namespace vetlan {
+
+namespace {
+
+// 640x200 pixels were twice as tall as wide on the screens they were made for.
+int rowRepeatOf(int height) { return height <= 200 ? 2 : 1; }
+
+class SdlPresenter final : public Presenter {
+public:
+    explicit SdlPresenter(int scale) : scale_(std::clamp(scale, 1, 8)) {}
+    ~SdlPresenter() override { close(); }
+
+    bool open(int width, int height) override {
+        close();
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        width_ = width;
+        height_ = height;
+        rowRepeat_ = rowRepeatOf(height);
+        window_ = SDL_CreateWindow("Vetlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
+                                   height * rowRepeat_ * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            close();
+            return false;
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture_) {
+            close();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, width, height * rowRepeat_);
+        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        needFullUpload_ = true;
+        return true;
+    }
+
+    void close() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void present(GraphicsDevice& device) override {
+        if (!renderer_) return;
+        upload(device);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dest = destination();
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+        SDL_RenderPresent(renderer_);
+        lastPresent_ = SDL_GetTicks();
+    }
+
+    void presentIfDue(GraphicsDevice& device) override {
+        // One frame per display refresh at most, however fast a run goes.
+        if (SDL_GetTicks() - lastPresent_ >= kFrameMs) present(device);
+    }
+
+    void setPointerVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void toScreen(int& x, int& y) const override {
+        if (!renderer_) return;
+        SDL_Rect dest = destination();
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        // Mouse positions come in window units; high-density screens have more pixels.
+        if (winW > 0 && winH > 0) {
+            x = x * outW / winW;
+            y = y * outH / winH;
+        }
+        x = std::clamp((x - dest.x) * width_ / std::max(dest.w, 1), 0, width_ - 1);
+        y = std::clamp((y - dest.y) * height_ / std::max(dest.h, 1), 0, height_ - 1);
+    }
+
+private:
+    static constexpr std::uint32_t kFrameMs = 16;
+
+    SDL_Rect destination() const {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        int fit = std::max(1, std::min(outW / width_, outH / (height_ * rowRepeat_)));
+        int w = width_ * fit, h = height_ * rowRepeat_ * fit;
+        return {(outW - w) / 2, (outH - h) / 2, w, h};
+    }
+
+    // Converts the changed part of the framebuffer through the palette; a palette
+    // change repaints everything.
+    void upload(GraphicsDevice& device) {
+        DirtyRect d = device.takeDirty();
+        if (device.takePaletteChanged() || needFullUpload_) {
+            d = {0, 0, width_ - 1, height_ - 1};
+            needFullUpload_ = false;
+        }
+        if (d.empty()) return;
+        std::uint32_t colours[256];
+        for (int c = 0; c < 256; ++c) {
+            Rgb rgb = device.presentedColour(c);
+            colours[c] = 0xFF000000u | static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+        }
+        const std::uint8_t* src = device.pixels();
+        for (int y = d.y1; y <= d.y2; ++y)
+            for (int x = d.x1; x <= d.x2; ++x) {
+                std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+                pixels_[i] = colours[src[i]];
+            }
+        SDL_Rect area{d.x1, d.y1, d.x2 - d.x1 + 1, d.y2 - d.y1 + 1};
+        const std::uint32_t* first = &pixels_[static_cast<std::size_t>(d.y1) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(d.x1)];
+        SDL_UpdateTexture(texture_, &area, first, width_ * 4);
+    }
+
+    int scale_;
+    int width_ = 0;
+    int height_ = 0;
+    int rowRepeat_ = 1;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<std::uint32_t> pixels_;
+    bool needFullUpload_ = true;
+    std::uint32_t lastPresent_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> createSdlPresenter(int scale) { return std::make_unique<SdlPresenter>(scale); }
+
+}  // namespace vetlan
