@@ -205,4 +205,15 @@ void DrawingKit::drawHotkeyLabel(int x, int y, std::string_view text, int colour
     }
 }
 
+int DrawingKit::statusRow() const { return device_.getMaxY() - statusBarHeight; }
+
+void DrawingKit::drawStatusField(int x, int width, std::string_view text) {
+    const int y = statusRow();
+    fillRect(x, y, x + width, y + 9, colorStatusFill);
+    device_.setColor(colorShadow);
+    device_.setTextStyle(kDefaultFont, 1);
+    device_.outTextXY(x, y, text);
+    restoreDrawingState();
+}
+
 }  // namespace vetlan

@@ -61,6 +61,10 @@ public:
     void drawLabel(int x, int y, std::string_view text, int colour, int background);
     // As drawLabel, with "~"-marked hot-key parts underlined and no tildes.
     void drawHotkeyLabel(int x, int y, std::string_view text, int colour, int background);
+    // One field of the status band at column x: cleared, then the text. Owners
+    // repaint a field only when its value changed.
+    void drawStatusField(int x, int width, std::string_view text);
+    int statusRow() const;
 
 private:
     void lineIn(int colour, int x1, int y1, int x2, int y2);

@@ -389,12 +389,17 @@ void GraphWindow::wordRight() {
 
 void GraphWindow::gotoPosition(int column, int line) {
     if (column == textColumn && line == currentLine() && shownLine >= 0) return;
+    placeCursor(column, line, kMaxColumn);
+    draw();
+}
+
+void GraphWindow::placeCursor(int column, int line, int maxScroll) {
     if (column < 1 || column > kMaxColumn) column = 1;
     if (column > horizontalScroll && column <= horizontalScroll + columns) {
         screenColumn = column - horizontalScroll;
     } else {
-        screenColumn = 1;
-        horizontalScroll = column - 1;
+        horizontalScroll = std::min(column - 1, maxScroll);
+        screenColumn = column - horizontalScroll;
     }
     if (line < 1 || line > count()) line = 1;
     if (line > verticalScroll && line <= verticalScroll + rows) {
@@ -405,7 +410,6 @@ void GraphWindow::gotoPosition(int column, int line) {
     }
     textColumn = column;
     lines.seekLine(static_cast<std::int16_t>(line));
-    draw();
 }
 
 // --- [editing] --------------------------------------------------------------------
@@ -498,16 +502,24 @@ void GraphWindow::insertLine() {
     indent = std::min(indent, columns);
     textColumn = indent;
     screenColumn = indent;
-    if (!lines.insertLineBefore()) reportLowMemory();
+    if (!linkLineBeforeCurrent()) reportLowMemory();
     horizontalScroll = 0;
     draw();
 }
 
 void GraphWindow::deleteLine() {
+    saveDeletedLine();
+    afterLineDeleted(lines.deleteLine());
+}
+
+void GraphWindow::saveDeletedLine() {
     if (!currentText().empty()) deletedText = currentText();
     undoLineNumber = 0;
     setModified(true);
-    if (lines.deleteLine() == LineDeletion::unlinkedTail) {
+}
+
+void GraphWindow::afterLineDeleted(LineDeletion deletion) {
+    if (deletion == LineDeletion::unlinkedTail) {
         if (verticalScroll > 0) --verticalScroll;
         else --screenRow;
     }

@@ -114,6 +114,15 @@ public:
     std::string deletedText;  // the last deleted line, for restoreLine
 
 protected:
+    // Links a new empty line in before the current one; the editor's form keeps
+    // its execution line in step.
+    virtual bool linkLineBeforeCurrent() { return lines.insertLineBefore(); }
+    // The two halves of deleteLine around the unlinking, shared with the editor.
+    void saveDeletedLine();
+    void afterLineDeleted(LineDeletion deletion);
+    // Steps 2 to 4 of gotoPosition; a column out of view scrolls at most to
+    // `maxScroll`.
+    void placeCursor(int column, int line, int maxScroll);
     // Paints text row r (0-based) from `line`, or only its band when null.
     void drawRow(int r, const LineNode* line);
     // The line shown on text row r, or null below the last line.

@@ -1,0 +1,109 @@
+#pragma once
+// The program editor: a text window that owns the program and its execution
+// line, colours every character by its syntax class, marks the current and the
+// execution line, repaints only the character cells that changed, and keeps
+// its fields in the status band up to date.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gfx/color_scheme.h"
+#include "gfx/graph_window.h"
+
+namespace vetlan {
+
+// What the editor needs to know of the environment around it.
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+    // A program is being run by the engine.
+    virtual bool programRunning() const = 0;
+    // The animation switch: off, a run moves the cursor without repainting.
+    virtual bool animationOn() const = 0;
+    // A dialog is open or another window holds the input, so the editor's text
+    // cursor stays hidden.
+    virtual bool inputHeldElsewhere() const = 0;
+};
+
+class EditorWindow : public GraphWindow {
+public:
+    // The editor's colours: paper, light and dark edge, text, after-cursor
+    // colour, cursor, current line paper and text, execution line paper and text.
+    static constexpr std::string_view kColors{"\x03\x0B\x08\x00\x00\x0E\x04\x0F\x01\x0F", 10};
+    static constexpr int kMaxRows = 31;
+
+    EditorWindow(WindowContext& context, EditorHost& host, Rect bounds, const ColorScheme& scheme);
+
+    // --- Replaced slots ---------------------------------------------------------
+    void draw() override;                             // 0
+    void handleEvent(Event& event) override;          // 2
+    void clear() override;                            // 4
+    void drawCursorLines(int mode) override;          // 5
+    void gotoPosition(int column, int line) override; // 7
+    void setModified(bool flag) override;             // 8
+    void cursorDown() override;                       // 14
+    void deleteLine() override;                       // 17
+    void joinWithPrevious() override;                 // 19
+    void joinWithNext() override;                     // 20
+    void pageTop() override;                          // 32
+    void pageBottom() override;                       // 33
+
+    // --- Editor commands ----------------------------------------------------------
+    void splitLine();
+    void tabulate();
+    void upperCaseText();
+    void lowerCaseText();
+    // The engine has finished the execution line: the next line becomes it.
+    void advanceExecutionLine();
+
+    // --- Status band and title ----------------------------------------------------
+    void updateStatus();
+    void showFileName(std::string_view name);
+    void eraseMarkingFrames();
+
+    ExecutionLine execution;          // where the next run step starts
+    std::string programFile;          // the file the program was loaded from
+    std::string fileName;             // its name as shown
+    bool continuousRun = false;       // a run goes on from line to line
+    bool rowSyntax = true;            // syntax colours apply to the row being drawn
+    bool syntaxInMarkedLines = true;  // switch: syntax colours in marked lines
+    bool markCurrentLine = true;      // switch: the current line is marked
+    bool editorMode = false;          // switch: Enter splits the line
+    bool syntaxHighlight = true;      // switch: syntax colouring at all
+    bool colourMarking = true;        // switch: marked lines as bars (on) or frames (off)
+    bool frameCleanup = false;        // the repaint after colourMarking changed
+    const LineNode* lastDrawnExecution = nullptr;  // executionLine at the last full draw
+    bool fileNameRepaint = false;     // the name must be shown again even if unchanged
+    std::string shownFileName;
+
+    // What a text row showed when it was last drawn.
+    struct RowCache {
+        bool frame = false;                  // a marking frame is drawn around the row
+        std::array<char, 80> text{};         // visible characters; zero: never drawn
+        std::array<std::uint8_t, 80> ink{};  // text colour per cell
+        std::array<std::uint8_t, 80> paper{};
+    };
+    std::array<RowCache, kMaxRows> rowCache{};
+    // Character cells written since the window was made; tests read it to see
+    // what a move repainted.
+    long cellsPainted = 0;
+
+protected:
+    bool linkLineBeforeCurrent() override { return lines.insertLineBefore(execution); }
+
+private:
+    void applyLargeFont();
+    void drawTextRow(int r, const LineNode* line, int ink, int paper);
+    void drawMarkingFrame(int r, int colour);
+    bool fastRun() const { return host_.programRunning() && !host_.animationOn(); }
+    bool handleEditingCommand(const Event& event);
+    bool cursorMayShow() const { return !host_.inputHeldElsewhere() && !host_.programRunning(); }
+
+    EditorHost& host_;
+    ColorScheme scheme_;
+    bool shownModified_ = false;
+};
+
+}  // namespace vetlan
