@@ -69,7 +69,7 @@ constexpr GlyphDefinition kGlyphs[] = {
     {u'[', glyph(6, "20000A2A")},
     {u'\\', glyph(10, "006A")},
     {u']', glyph(6, "00202A0A")},
-    {u'^', glyph(8, "042044")},
+    {u'^', glyph(8, "0420 4420")},
     {u'_', glyph(12, "0C8C")},
     {u'`', glyph(6, "0022")},
     {u'{', glyph(8, "4021240526294A")},
@@ -90,7 +90,7 @@ constexpr GlyphDefinition kGlyphs[] = {
     {u'J', glyph(10, "2060684A2A08")},
     {u'K', glyph(12, "000A 8016 368A")},
     {u'L', glyph(12, "000A8A")},
-    {u'M', glyph(12, "0A0046808A")},
+    {u'M', glyph(12, "0A0046 8A8046")},
     {u'N', glyph(12, "0A008A80")},
     {u'O', glyph(12, "206082886A2A080220")},
     {u'P', glyph(12, "0A006082836505")},
@@ -99,10 +99,10 @@ constexpr GlyphDefinition kGlyphs[] = {
     {u'S', glyph(12, "8260200203256587886A2A08")},
     {u'T', glyph(12, "0080 404A")},
     {u'U', glyph(12, "00082A6A8880")},
-    {u'V', glyph(12, "00064A8680")},
-    {u'W', glyph(12, "000A448A80")},
+    {u'V', glyph(12, "004A 804A")},
+    {u'W', glyph(12, "000A44 808A44")},
     {u'X', glyph(12, "008A 800A")},
-    {u'Y', glyph(12, "004580 454A")},
+    {u'Y', glyph(12, "0045 80454A")},
     {u'Z', glyph(12, "00800A8A")},
 
     // Latin lower case
@@ -127,9 +127,9 @@ constexpr GlyphDefinition kGlyphs[] = {
     {u's', glyph(10, "6424061648684A0A")},
     {u't', glyph(8, "2129 3A4A 0444")},
     {u'u', glyph(10, "04082A4A68 646A")},
-    {u'v', glyph(12, "04064A8684")},
-    {u'w', glyph(12, "04082A486A8884 4648")},
-    {u'x', glyph(10, "046A 0A64")},
+    {u'v', glyph(12, "044A 844A")},
+    {u'w', glyph(12, "04082A48 84886A48 4648")},
+    {u'x', glyph(10, "046A 640A")},
     {u'y', glyph(10, "04082A4A68 646C4E0E")},
     {u'z', glyph(10, "04640A6A")},
 
@@ -167,7 +167,7 @@ constexpr GlyphDefinition kGlyphs[] = {
     {u'й', glyph(10, "040A646A 2040")},
     {u'к', glyph(10, "040A 64276A")},
     {u'л', glyph(10, "0A1824646A")},
-    {u'м', glyph(12, "0A0447848A")},
+    {u'м', glyph(12, "0A0447 8A8447")},
     {u'н', glyph(10, "040A 646A 0666")},
     {u'п', glyph(10, "0A04646A")},
     {u'т', glyph(10, "0464 343A")},
@@ -227,16 +227,6 @@ constexpr std::pair<char16_t, char16_t> kSameAs[] = {
 
 constexpr int codeOf(char16_t c) { return unicodeToCp866(c); }
 
-constexpr std::array<const StrokeGlyph*, 256> buildIndex() {
-    std::array<const StrokeGlyph*, 256> index{};
-    for (const GlyphDefinition& d : kGlyphs) index[static_cast<std::size_t>(codeOf(d.character))] = &d.glyph;
-    for (auto [letter, model] : kSameAs)
-        index[static_cast<std::size_t>(codeOf(letter))] = index[static_cast<std::size_t>(codeOf(model))];
-    return index;
-}
-
-constexpr std::array<const StrokeGlyph*, 256> kIndex = buildIndex();
-
 // The table is checked when it is compiled: every character in the code page,
 // none given twice, every letter drawn like another drawn itself.
 constexpr bool tableIsSound() {
@@ -254,6 +244,16 @@ constexpr bool tableIsSound() {
     return true;
 }
 static_assert(tableIsSound(), "a glyph of the stroked font is defined twice or outside code page 866");
+
+constexpr std::array<const StrokeGlyph*, 256> buildIndex() {
+    std::array<const StrokeGlyph*, 256> index{};
+    for (const GlyphDefinition& d : kGlyphs) index[static_cast<std::size_t>(codeOf(d.character))] = &d.glyph;
+    for (auto [letter, model] : kSameAs)
+        index[static_cast<std::size_t>(codeOf(letter))] = index[static_cast<std::size_t>(codeOf(model))];
+    return index;
+}
+
+constexpr std::array<const StrokeGlyph*, 256> kIndex = buildIndex();
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 // A glyph is drawn on a grid 8 units wide and 14 high, two units to a pixel at the
 // designed size 4. Rows: 0 the top of a capital (and of b, d, h, k, l), 4 the top of
 // lower case, 10 the base line, 14 the bottom of a descender. Columns run from 0 at
-// the glyph's left edge; a few glyphs reach past 8 (the tails of Щ and Ц).
+// the glyph's left edge; a few wide glyphs reach past 8 (Ы, Ю, № and the tails
+// of Ц and Щ).
 //
 // Its path is a string of points, two characters each: the column, then the row,
 // each one digit 0-9 or a letter A-E for 10-14. The pen draws from point to point;
