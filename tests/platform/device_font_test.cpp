@@ -43,26 +43,29 @@ TEST_F(DeviceFontTest, MeasuresWithTheSelectedFont) {
 }
 
 TEST_F(DeviceFontTest, TextAtTheScreenEdgeIsClipped) {
+    device.setFillStyle(kSolidFill, 0);
     for (auto [font, size] : {std::pair{kDefaultFont, 1}, {kDefaultFont, 2}, {kSmallFont, 4}, {kSmallFont, 6}}) {
         device.setTextStyle(font, size);
         std::string text("ЩW"_cp);
         int w = device.textWidth(text), h = device.textHeight("Wyqjk");
-        device.bar(0, 0, 639, 479);  // black: the fill colour is not 14
-        device.setFillStyle(kSolidFill, 0);
         device.bar(0, 0, 639, 479);
         device.outTextXY(100, 100, text);
-        std::string whole = pixels(100, 100, w, h);
-        // Half off the bottom right corner: the visible part is the glyphs' top left.
+        ASSERT_NE(pixels(100, 100, w, h).find('#'), std::string::npos);
+        // Half off the bottom right corner: the visible part is the text's top left.
         int x = 640 - w / 2, y = 480 - h / 2;
+        device.bar(0, 0, 639, 479);
         device.outTextXY(x, y, text);
+        device.outTextXY(100, 100, text);
         EXPECT_EQ(pixels(x, y, 640 - x, 480 - y), pixels(100, 100, 640 - x, 480 - y)) << font << " " << size;
-        // Half off the top left corner: the visible part is the glyphs' bottom right.
+        // Nothing wrapped round to the left edge or the top.
+        EXPECT_EQ(pixels(0, 0, 640, 100).find('#'), std::string::npos);
+        EXPECT_EQ(pixels(0, 0, 100, 480).find('#'), std::string::npos);
+        // Half off the top left corner: the visible part is the text's bottom right.
         device.bar(0, 0, 639, 479);
         device.outTextXY(-w / 2, -h / 2, text);
         device.outTextXY(100, 100, text);
         EXPECT_EQ(pixels(0, 0, w - w / 2, h - h / 2), pixels(100 + w / 2, 100 + h / 2, w - w / 2, h - h / 2))
             << font << " " << size;
-        EXPECT_NE(whole.find('#'), std::string::npos);
     }
 }
 

@@ -108,8 +108,8 @@ TEST(StrokedFont, HeightReachesTheLowestMarkOfTheString) {
     EXPECT_EQ(font().textHeight("", 4), 0);
 }
 
-// Marks stay in the cell: from the origin down to the descender, and right up to
-// the advance.
+// Marks stay in the cell: right of and below the origin, above the bottom of a
+// descender. (Their right edge: GlyphsKeepABlankColumnAtEverySize.)
 TEST(StrokedFont, MarksStayInsideTheirCell) {
     for (int size : {2, 4, 6}) {
         for (int code = 0; code < 256; ++code) {
@@ -117,7 +117,6 @@ TEST(StrokedFont, MarksStayInsideTheirCell) {
             font().drawText(painter, 0, 0, one(code), size);
             EXPECT_GE(painter.lowestCoordinate(), 0) << code;
             EXPECT_LT(painter.bottom, font().textHeight("Wyqjk", size)) << code;
-            EXPECT_LT(painter.right, font().textWidth(one(code), size)) << code;
         }
     }
 }
