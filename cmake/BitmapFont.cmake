@@ -9,7 +9,10 @@
 # Either fails with a message naming the package when the file is missing or is
 # not a 256-glyph 8x8 PSF1 font.
 
-set(VETLAN_BITMAP_FONT_PSF "/usr/share/console-cyrillic/866_8x8.psf")
+# Where Debian installs the font; -DVETLAN_BITMAP_FONT_PSF=... points elsewhere.
+if(NOT DEFINED VETLAN_BITMAP_FONT_PSF)
+  set(VETLAN_BITMAP_FONT_PSF "/usr/share/console-cyrillic/866_8x8.psf")
+endif()
 
 function(vetlan_bitmap_font_fail psf reason)
   message(FATAL_ERROR

@@ -26,19 +26,15 @@ public:
         for (unsigned char code : text) {
             const std::uint8_t* rows = &detail::kBitmapFontRows[std::size_t{code} * kCell];
             for (int row = 0; row < kCell; ++row) {
-                // One block per run of set pixels in the row.
-                unsigned bits = rows[row];
-                int column = 0;
-                while (bits != 0) {
-                    while ((bits & 0x80u) == 0) {
-                        bits = (bits << 1) & 0xFFu;
+                // One block for each run of set pixels in the row.
+                auto set = [bits = rows[row]](int column) { return (bits & (0x80u >> column)) != 0; };
+                for (int column = 0; column < kCell;) {
+                    if (!set(column)) {
                         ++column;
+                        continue;
                     }
                     int start = column;
-                    while ((bits & 0x80u) != 0) {
-                        bits = (bits << 1) & 0xFFu;
-                        ++column;
-                    }
+                    while (column < kCell && set(column)) ++column;
                     painter.fillBlock(x + start * n, y + row * n, (column - start) * n, n);
                 }
             }

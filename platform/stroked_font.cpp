@@ -20,22 +20,6 @@ const StrokeGlyph& glyphOf(unsigned char code) {
     return glyph != nullptr ? *glyph : *detail::strokeGlyph(' ');
 }
 
-struct GlyphExtent {
-    int right = 0;   // widest column
-    int bottom = 0;  // lowest row
-    bool blank = true;
-};
-
-GlyphExtent extentOf(const StrokeGlyph& glyph) {
-    GlyphExtent e;
-    detail::forEachStroke(glyph.path, [&e](int c1, int r1, int c2, int r2) {
-        e.right = std::max({e.right, c1, c2});
-        e.bottom = std::max({e.bottom, r1, r2});
-        e.blank = false;
-    });
-    return e;
-}
-
 // A column is rounded from the nearer side of the glyph, so that a glyph drawn
 // symmetric on the grid stays symmetric at every size: plain rounding would take
 // the half pixels of both sides the same way.
@@ -46,11 +30,10 @@ int columnPixel(int column, int right, int size) {
 
 // The pixels from a glyph's origin to the next one's: its advance scaled, but at
 // least its marks and one blank column, so that glyphs do not run together at the
-// small sizes where the rounding of both would leave no gap.
+// small sizes where rounding would leave no gap.
 int advancePixels(const StrokeGlyph& glyph, int size) {
-    GlyphExtent e = extentOf(glyph);
     int advance = scale(glyph.advance, size);
-    return e.blank ? advance : std::max(advance, scale(e.right, size) + 2);
+    return glyph.right < 0 ? advance : std::max(advance, scale(glyph.right, size) + 2);
 }
 
 class StrokedFont final : public Font {
@@ -59,10 +42,9 @@ public:
         size = std::max(size, 1);
         for (unsigned char code : text) {
             const StrokeGlyph& glyph = glyphOf(code);
-            int right = extentOf(glyph).right;
             detail::forEachStroke(glyph.path, [&](int c1, int r1, int c2, int r2) {
-                painter.strokeLine(x + columnPixel(c1, right, size), y + scale(r1, size),
-                                   x + columnPixel(c2, right, size), y + scale(r2, size));
+                painter.strokeLine(x + columnPixel(c1, glyph.right, size), y + scale(r1, size),
+                                   x + columnPixel(c2, glyph.right, size), y + scale(r2, size));
             });
             x += advancePixels(glyph, size);
         }
@@ -75,16 +57,14 @@ public:
         return width;
     }
 
-    // From the top of the cell (the top of a capital) down to the lowest mark of the
-    // string; a glyph without marks reaches the base line.
+    // From the top of the cell (the top of a capital) down to the base line, or to
+    // the lowest descender of the string.
     int textHeight(std::string_view text, int size) const override {
+        if (text.empty()) return 0;
         size = std::max(size, 1);
-        int bottom = -1;
-        for (unsigned char code : text) {
-            GlyphExtent e = extentOf(glyphOf(code));
-            bottom = std::max(bottom, e.blank ? detail::kStrokeGridBaseLine : e.bottom);
-        }
-        return bottom < 0 ? 0 : scale(bottom, size) + 1;
+        int bottom = detail::kStrokeGridBaseLine;
+        for (unsigned char code : text) bottom = std::max(bottom, glyphOf(code).bottom);
+        return scale(bottom, size) + 1;
     }
 };
 

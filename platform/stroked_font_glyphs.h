@@ -5,12 +5,13 @@
 // A glyph is drawn on a grid 8 units wide and 14 high, two units to a pixel at the
 // designed size 4. Rows: 0 the top of a capital (and of b, d, h, k, l), 4 the top of
 // lower case, 10 the base line, 14 the bottom of a descender. Columns run from 0 at
-// the glyph's left edge; a few glyphs reach past 8 (the tails of Щ and Ц).
+// the glyph's left edge; a few wide glyphs reach past 8 (Ы, Ю, № and the tails
+// of Ц and Щ).
 //
 // Its path is a string of points, two characters each: the column, then the row,
 // each one digit 0-9 or a letter A-E for 10-14. The pen draws from point to point;
-// a blank lifts it. A lone point makes a dot. "0A408A 2686" is an A: up from the
-// bottom left corner to the apex, down to the bottom right corner; then the bar.
+// a blank lifts it, and a lone point makes a dot. "000A8A" is an L: down the left
+// side, then along the base line; "0006 0A" is an exclamation mark.
 
 #include <cstdint>
 #include <string_view>
@@ -18,15 +19,16 @@
 namespace vetlan::detail {
 
 inline constexpr int kStrokeGridBaseLine = 10;  // row of the base line
-inline constexpr int kStrokeGridBottom = 14;    // row of the bottom of a descender
 
 struct StrokeGlyph {
-    std::uint8_t advance;   // grid units from this glyph's origin to the next one's
+    int advance;            // grid units from this glyph's origin to the next one's
     std::string_view path;  // pen moves, as above
+    int right;              // widest column of the path; -1 when it makes no marks
+    int bottom;             // lowest row of the path; -1 when it makes no marks
 };
 
-// The glyph of a code-page-866 byte; null for the codes the font leaves out
-// (control codes, box drawing, the non-breaking space's neighbours without a form).
+// The glyph of a code-page-866 byte; null for the codes the font leaves out: the
+// control codes, 0x7F and the box drawing of 0xB0-0xDF.
 const StrokeGlyph* strokeGlyph(std::uint8_t code);
 
 // The value of one coordinate character of a path, or -1 for a character that is

@@ -1,201 +1,154 @@
 // fontsheet: a picture of the two fonts at the sizes the environment uses, so that
 // a person can judge the glyphs. Every code on a 16 x 16 grid (the bitmap font at
-// sizes 1 and 2, the stroked font at 2, 4 and 6), then sample words at each
-// stroked size.
+// sizes 1 and 2, the stroked font at 2, 4 and 6), sample words at each stroked
+// size, and the title bar's logo mark.
 //
-//   fontsheet [--zoom=N] FILE.png      writes the sheet
-//   fontsheet --text SIZE WORDS...     prints WORDS (UTF-8) in the stroked font at
-//                                      SIZE as rows of '#' and '.', with the
-//                                      measured width and height
-
-#include <png.h>
+//   fontsheet FILE.png              writes the sheet
+//   fontsheet --text SIZE WORDS...  prints WORDS (UTF-8) in the stroked font at
+//                                   SIZE as rows of '#' and '.', with their
+//                                   measured width and height
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/graphics_device.h"
+#include "platform/png_writer.h"
 #include "platform/text_codec.h"
 
 namespace {
 
-using vetlan::Font;
-using vetlan::GlyphPainter;
-using vetlan::operator""_cp;
+using namespace vetlan;
 
-// The standard EGA colours the sheet is drawn in.
-enum Colour : std::uint8_t { kBlack = 0, kBlue = 1, kDarkGrey = 8, kLightGrey = 7, kYellow = 14, kWhite = 15 };
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kEgaColours = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
-    {255, 255, 255},
-}};
+// EGA colours of the sheet.
+enum Colour : int { kBlack = 0, kBlue = 1, kLightGrey = 7, kDarkGrey = 8, kYellow = 14, kWhite = 15 };
 
-// An indexed picture, and a painter that draws on it in one colour, the way the
-// graphics device draws text: clipped pixels, lines with both ends.
-class Canvas {
-public:
-    Canvas(int width, int height, std::uint8_t background)
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background) {}
-    int width() const { return width_; }
-    int height() const { return height_; }
-    std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
-    void plot(int x, int y, std::uint8_t colour) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-    }
-    void fill(int x, int y, int w, int h, std::uint8_t colour) {
-        for (int row = y; row < y + h; ++row)
-            for (int column = x; column < x + w; ++column) plot(column, row, colour);
-    }
-    void line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-        int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-        int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-        int err = (dx > dy ? dx : -dy) / 2;
-        for (int x = x1, y = y1;;) {
-            plot(x, y, colour);
-            if (x == x2 && y == y2) break;
-            int e = err;
-            if (e > -dx) { err -= dy; x += sx; }
-            if (e < dy) { err += dx; y += sy; }
-        }
-    }
+constexpr int kSheetWidth = 640;
 
-private:
-    int width_, height_;
-    std::vector<std::uint8_t> pixels_;
-};
-
-class CanvasPainter final : public GlyphPainter {
-public:
-    CanvasPainter(Canvas& canvas, std::uint8_t colour) : canvas_(canvas), colour_(colour) {}
-    void fillBlock(int x, int y, int w, int h) override { canvas_.fill(x, y, w, h, colour_); }
-    void strokeLine(int x1, int y1, int x2, int y2) override { canvas_.line(x1, y1, x2, y2, colour_); }
-
-private:
-    Canvas& canvas_;
-    std::uint8_t colour_;
-};
-
-void write(Canvas& canvas, const Font& font, int size, int x, int y, std::string_view text, std::uint8_t colour) {
-    CanvasPainter painter(canvas, colour);
-    font.drawText(painter, x, y, text, size);
+void write(GraphicsDevice& g, int font, int size, int x, int y, std::string_view text, int colour) {
+    g.setTextStyle(font, size);
+    g.setColor(colour);
+    g.outTextXY(x, y, text);
 }
 
-void label(Canvas& canvas, int x, int y, std::string_view text, std::uint8_t colour = kYellow) {
-    write(canvas, vetlan::bitmapFont(), 1, x, y, text, colour);
+void label(GraphicsDevice& g, int x, int y, std::string_view text, int colour = kYellow) {
+    write(g, kDefaultFont, 1, x, y, text, colour);
 }
+
+// The grid's cell: the widest letter and the full height, and a margin.
+int cellWidth(GraphicsDevice& g, int font, int size) {
+    g.setTextStyle(font, size);
+    return std::max(g.textWidth("Щ"_cp), 8) + 4;
+}
+int cellHeight(GraphicsDevice& g, int font, int size) {
+    g.setTextStyle(font, size);
+    return g.textHeight("Wyqjk") + 4;
+}
+int gridHeight(GraphicsDevice& g, int font, int size) { return 22 + 16 * cellHeight(g, font, size); }
 
 // A 16 x 16 grid of every code, row r holding 16r ... 16r + 15, with the hex
-// digits of the row and the column around it. Returns the grid's height.
-int drawGrid(Canvas& canvas, int x, int y, const Font& font, int size, std::string_view title) {
-    int cellWidth = std::max(font.textWidth("\x99", size), 8) + 4;  // Щ, the widest letter
-    int cellHeight = font.textHeight("Wyqjk", size) + 4;
-    label(canvas, x, y, title);
+// digits of the rows and the columns around it.
+void drawGrid(GraphicsDevice& g, int x, int y, int font, int size, std::string_view title) {
+    int w = cellWidth(g, font, size), h = cellHeight(g, font, size);
+    label(g, x, y, title);
     y += 12;
     int gridX = x + 10, gridY = y + 10;
     constexpr std::string_view kHex = "0123456789ABCDEF";
-    for (int i = 0; i < 16; ++i) {
-        label(canvas, gridX + i * cellWidth + (cellWidth - 8) / 2, y, kHex.substr(static_cast<std::size_t>(i), 1),
-              kLightGrey);
-        label(canvas, x, gridY + i * cellHeight + (cellHeight - 8) / 2, kHex.substr(static_cast<std::size_t>(i), 1),
-              kLightGrey);
+    for (std::size_t i = 0; i < 16; ++i) {
+        int offset = static_cast<int>(i);
+        label(g, gridX + offset * w + (w - 8) / 2, y, kHex.substr(i, 1), kLightGrey);
+        label(g, x, gridY + offset * h + (h - 8) / 2, kHex.substr(i, 1), kLightGrey);
     }
+    g.setColor(kDarkGrey);
     for (int i = 0; i <= 16; ++i) {
-        canvas.line(gridX + i * cellWidth - 1, gridY - 1, gridX + i * cellWidth - 1, gridY + 16 * cellHeight - 1,
-                    kDarkGrey);
-        canvas.line(gridX - 1, gridY + i * cellHeight - 1, gridX + 16 * cellWidth - 1, gridY + i * cellHeight - 1,
-                    kDarkGrey);
+        g.line(gridX + i * w - 1, gridY - 1, gridX + i * w - 1, gridY + 16 * h - 1);
+        g.line(gridX - 1, gridY + i * h - 1, gridX + 16 * w - 1, gridY + i * h - 1);
     }
     for (int code = 0; code < 256; ++code) {
         char c = static_cast<char>(code);
-        write(canvas, font, size, gridX + (code % 16) * cellWidth + 2, gridY + (code / 16) * cellHeight + 2,
-              std::string_view(&c, 1), kWhite);
+        write(g, font, size, gridX + (code % 16) * w + 2, gridY + (code / 16) * h + 2, std::string_view(&c, 1),
+              kWhite);
     }
-    return 22 + 16 * cellHeight;
 }
 
-// Words the environment writes in the stroked font: window titles, message box
-// captions and texts, cell headers and values.
+// Texts the environment writes in the stroked font: window titles, message box
+// captions and texts, cell headers and values; then pangrams.
 constexpr std::string_view kSamples[] = {
-    "Переменные  Экран  Редактор  Стек  Помощь"_cp,
-    "Сообщение  Предупреждение  Ошибка  Чтение"_cp,
-    "Внимание! Новый файл.  Мало памяти."_cp,
-    "Сохранить как  ВКЛ ВЫКЛ  № 5, 7°"_cp,
-    "I:int  A:char  L:bool  P:ptr  -32768 true false nil !!! ok:D +new"_cp,
-    "The quick brown fox jumps over the lazy dog. Kys (0123456789)"_cp,
+    "Переменные  Экран  Редактор  Стек  Помощь  Чтение"_cp,
+    "Сообщение  Предупреждение  Ошибка  Сохранить как"_cp,
+    "Внимание! Новый файл.  Мало памяти.  ВКЛ ВЫКЛ  № 5, 7°"_cp,
+    "I:int  A:char  L:bool  P:ptr  -32768 true false nil !!! ok:D + new"_cp,
+    "The quick brown fox jumps over the lazy dog. (0123456789)"_cp,
     "Съешь же ещё этих мягких французских булок, да выпей чаю."_cp,
     "СЪЕШЬ ЖЕ ЕЩЁ ЭТИХ МЯГКИХ ФРАНЦУЗСКИХ БУЛОК, ДА ВЫПЕЙ ЧАЮ."_cp,
 };
 
-int drawSamples(Canvas& canvas, int x, int y, int size) {
-    const Font& font = vetlan::strokedFont();
-    label(canvas, x, y, "stroked font, size " + std::to_string(size));
+int lineHeight(GraphicsDevice& g, int size) {
+    g.setTextStyle(kSmallFont, size);
+    return g.textHeight("Wyqjk") + 3;
+}
+int samplesHeight(GraphicsDevice& g, int size) {
+    return 12 + lineHeight(g, size) * static_cast<int>(std::size(kSamples));
+}
+
+void drawSamples(GraphicsDevice& g, int x, int y, int size) {
+    label(g, x, y, "stroked font, size " + std::to_string(size));
     y += 12;
-    int lineHeight = font.textHeight("Wyqjk", size) + 3;
+    int step = lineHeight(g, size);
     for (std::string_view sample : kSamples) {
-        write(canvas, font, size, x, y, sample, kWhite);
-        y += lineHeight;
+        write(g, kSmallFont, size, x, y, sample, kWhite);
+        y += step;
     }
-    return 12 + lineHeight * static_cast<int>(std::size(kSamples));
 }
 
 // The title bar's logo box with its mark, as the desktop draws it.
-void drawLogo(Canvas& canvas, int x, int y) {
-    canvas.fill(x, y, 16, 15, kLightGrey);
-    write(canvas, vetlan::strokedFont(), 2, x + 3, y + 5, "Kys", kBlack);
+void drawLogo(GraphicsDevice& g, int x, int y) {
+    g.setFillStyle(kSolidFill, kLightGrey);
+    g.bar(x, y, x + 15, y + 14);
+    write(g, kSmallFont, 2, x + 3, y + 5, "Kys", kBlack);
 }
 
-// Writes the top `rows` rows of the canvas, each pixel as a zoom x zoom square.
-bool writePng(const Canvas& canvas, int rows, int zoom, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    int width = canvas.width() * zoom, height = std::min(rows, canvas.height()) * zoom;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto& rgb = kEgaColours[canvas.at(x / zoom, y / zoom) & 15];
-            std::copy(rgb.begin(), rgb.end(), row.begin() + x * 3);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
-int writeSheet(const std::string& path, int zoom) {
-    Canvas canvas(640, 1400, kBlue);
-    const Font& bitmap = vetlan::bitmapFont();
-    const Font& stroked = vetlan::strokedFont();
+// Lays the sheet out; with `draw` false only measures it. Returns its height.
+int layOut(GraphicsDevice& g, bool draw) {
     int y = 4;
-    int h1 = drawGrid(canvas, 4, y, bitmap, 1, "bitmap font, size 1");
-    int h2 = drawGrid(canvas, 240, y, bitmap, 2, "bitmap font, size 2");
-    y += std::max(h1, h2) + 8;
-    int s2 = drawGrid(canvas, 4, y, stroked, 2, "stroked 2");
-    int s4 = drawGrid(canvas, 4, y + s2 + 8, stroked, 4, "stroked 4");
-    int s6 = drawGrid(canvas, 240, y, stroked, 6, "stroked font, size 6");
-    y += std::max(s2 + 8 + s4, s6) + 8;
-    for (int size : {2, 4, 6}) y += drawSamples(canvas, 4, y, size) + 6;
-    label(canvas, 4, y + 4, "title bar logo (stroked 2):");
-    drawLogo(canvas, 226, y);
-    y += 15 + 4;
-    if (!writePng(canvas, y, zoom, path)) {
+    if (draw) {
+        drawGrid(g, 4, y, kDefaultFont, 1, "bitmap font, size 1");
+        drawGrid(g, 240, y, kDefaultFont, 2, "bitmap font, size 2");
+    }
+    y += std::max(gridHeight(g, kDefaultFont, 1), gridHeight(g, kDefaultFont, 2)) + 8;
+    int left = gridHeight(g, kSmallFont, 2) + 8 + gridHeight(g, kSmallFont, 4);
+    if (draw) {
+        drawGrid(g, 4, y, kSmallFont, 2, "stroked font, size 2");
+        drawGrid(g, 4, y + gridHeight(g, kSmallFont, 2) + 8, kSmallFont, 4, "stroked font, size 4");
+        drawGrid(g, 240, y, kSmallFont, 6, "stroked font, size 6");
+    }
+    y += std::max(left, gridHeight(g, kSmallFont, 6)) + 8;
+    for (int size : {2, 4, 6}) {
+        if (draw) drawSamples(g, 4, y, size);
+        y += samplesHeight(g, size) + 6;
+    }
+    if (draw) {
+        label(g, 4, y + 4, "title bar logo (stroked font, size 2):");
+        drawLogo(g, 320, y);
+    }
+    return y + 15 + 4;
+}
+
+int writeSheet(const std::string& path) {
+    GraphicsDevice g;
+    g.setVideoMode({kSheetWidth, 480, 16});
+    g.registerBuiltinFont(kSmallFont);
+    int height = layOut(g, false);
+    g.setVideoMode({kSheetWidth, height, 16});
+    g.registerBuiltinFont(kSmallFont);
+    g.setFillStyle(kSolidFill, kBlue);
+    g.bar(0, 0, g.getMaxX(), g.getMaxY());
+    layOut(g, true);
+    if (!writePng(g, path)) {
         std::fprintf(stderr, "fontsheet: cannot write %s\n", path.c_str());
         return 1;
     }
@@ -203,15 +156,19 @@ int writeSheet(const std::string& path, int zoom) {
 }
 
 int printText(int size, const std::vector<std::string>& words) {
-    const Font& font = vetlan::strokedFont();
+    GraphicsDevice g;
+    g.setVideoMode({kSheetWidth, 64, 16});
+    g.registerBuiltinFont(kSmallFont);
+    g.setTextStyle(kSmallFont, size);
     for (const std::string& word : words) {
-        std::string text = vetlan::utf8ToCp866(word);
-        int width = font.textWidth(text, size), height = font.textHeight("Wyqjk", size);
-        Canvas canvas(std::max(width, 1), std::max(height, 1), 0);
-        write(canvas, font, size, 0, 0, text, 1);
-        std::printf("%s: width %d, height %d\n", word.c_str(), width, font.textHeight(text, size));
-        for (int y = 0; y < canvas.height(); ++y) {
-            for (int x = 0; x < canvas.width(); ++x) std::putchar(canvas.at(x, y) != 0 ? '#' : '.');
+        std::string text = utf8ToCp866(word);
+        int width = g.textWidth(text), height = g.textHeight("Wyqjk");
+        g.setFillStyle(kSolidFill, kBlack);
+        g.bar(0, 0, g.getMaxX(), g.getMaxY());
+        write(g, kSmallFont, size, 0, 0, text, kWhite);
+        std::printf("%s: width %d, height %d\n", word.c_str(), width, g.textHeight(text));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) std::putchar(g.getPixel(x, y) != kBlack ? '#' : '.');
             std::putchar('\n');
         }
     }
@@ -225,14 +182,9 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[0] == "--text") {
         return printText(std::atoi(args[1].c_str()), std::vector<std::string>(args.begin() + 2, args.end()));
     }
-    int zoom = 1;
-    if (!args.empty() && args[0].rfind("--zoom=", 0) == 0) {
-        zoom = std::clamp(std::atoi(args[0].c_str() + 7), 1, 8);
-        args.erase(args.begin());
-    }
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: fontsheet [--zoom=N] FILE.png | fontsheet --text SIZE WORDS...\n");
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+        std::fprintf(stderr, "usage: fontsheet FILE.png | fontsheet --text SIZE WORDS...\n");
         return 2;
     }
-    return writeSheet(args[0], zoom);
+    return writeSheet(args[0]);
 }
