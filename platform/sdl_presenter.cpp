@@ -14,8 +14,9 @@ namespace vetlan {
 
 namespace {
 
-// 640x200 pixels were twice as tall as wide on the screens they were made for.
-int rowRepeatOf(int height) { return height <= 200 ? 2 : 1; }
+// 640x200 pixels were twice as tall as wide on the screens they were made for;
+// 320x200 ones nearly square.
+int rowRepeatOf(int width, int height) { return width >= 3 * height ? 2 : 1; }
 
 class SdlPresenter final : public Presenter {
 public:
@@ -27,7 +28,7 @@ public:
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         width_ = width;
         height_ = height;
-        rowRepeat_ = rowRepeatOf(height);
+        rowRepeat_ = rowRepeatOf(width, height);
         window_ = SDL_CreateWindow("Vetlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
                                    height * rowRepeat_ * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;

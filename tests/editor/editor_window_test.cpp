@@ -1,5 +1,7 @@
 #include "editor/editor_window.h"
 
+#include <set>
+
 #include "editor_fixture.h"
 #include "platform/graphics_device.h"
 #include "platform/png_writer.h"
@@ -189,6 +191,76 @@ TEST_F(EditorTest, ScrollingRepaintGivesWayToWaitingKeys) {
     input.getKeyEvent(key);
     command(cmCursorLeft);  // the keyboard is idle: the repaint is finished
     EXPECT_FALSE(editor->redrawDeferred);
+}
+
+// Colours of the pixels of one text row, left to right over the text area.
+class EditorPixels : public EditorTest {
+protected:
+    std::set<int> rowColours(int row) {
+        std::set<int> seen;
+        const int y = editor->client.y + (row - 1) * editor->cellHeight;
+        for (int x = editor->client.x; x < editor->client.x + editor->columns * editor->cellWidth; ++x)
+            for (int dy = 0; dy < 7; ++dy) seen.insert(pixel(x, y + dy));
+        return seen;
+    }
+    int frameTopColour(int row) {
+        return pixel(editor->client.x + 20, editor->client.y + (row - 1) * editor->cellHeight - 1);
+    }
+};
+
+TEST_F(EditorPixels, HighlightingOffDrawsInTheTextColour) {
+    load({"x := 12; { note }", "END."});
+    moveTo(1, 2);
+    EXPECT_GT(rowColours(1).size(), 3u);  // paper and several syntax colours
+    editor->syntaxHighlight = false;
+    editor->draw();
+    EXPECT_EQ(rowColours(1), (std::set<int>{3, 0}));  // paper 3, text 0
+}
+
+TEST_F(EditorPixels, FramesMarkTheLinesWhenColourMarkingIsOff) {
+    load({"BEGIN", "  x := 1;", "END."});
+    editor->colourMarking = false;
+    moveTo(1, 2);           // the execution line moves to line 2 with the cursor
+    command(cmCursorDown);  // the cursor goes on to line 3
+    EXPECT_EQ(frameTopColour(2), 1);  // the execution line's frame, blue
+    EXPECT_EQ(frameTopColour(3), 4);  // the current line's frame, red
+    EXPECT_EQ(rowColours(3).count(4), 0u);  // no bar: the paper is plain
+
+    editor->colourMarking = true;
+    editor->frameCleanup = true;
+    editor->eraseMarkingFrames();
+    editor->draw();
+    editor->frameCleanup = false;
+    EXPECT_EQ(frameTopColour(2), 1);  // now the bar's paper
+    EXPECT_EQ(rowColours(3).count(4), 1u);
+    for (const auto& row : editor->rowCache) EXPECT_FALSE(row.frame);
+    editor->markCurrentLine = false;
+    editor->draw();
+    EXPECT_EQ(rowColours(3).count(4), 0u);  // unmarked; the execution line still is
+    EXPECT_EQ(frameTopColour(2), 1);
+}
+
+TEST_F(EditorPixels, StatusFieldsAndFileName) {
+    const int statusY = device.getMaxY() - 17;
+    editor->setModified(true);
+    bool star = false;
+    for (int x = 250; x < 258; ++x) star |= pixel(x, statusY + 3) == 8;
+    EXPECT_TRUE(star);
+    editor->setModified(false);
+    for (int x = 250; x < 258; ++x) EXPECT_EQ(pixel(x, statusY + 3), 7);
+    editor->updateStatus();
+    EXPECT_EQ(editor->shownLine, 1);
+    EXPECT_EQ(editor->shownInsertMode, 1);
+
+    // A deep name is shortened to the root and the file name, in lower case.
+    const std::string deep = "/home/student/courses/trees/week3/EXERCISE.TRV";
+    editor->showFileName(deep);
+    EXPECT_EQ(editor->shownFileName, deep);
+    int lastInk = 0;
+    for (int x = editor->bounds.x + 88; x < editor->bounds.x + 352; ++x)
+        if (pixel(x, editor->bounds.y + 12) == 15) lastInk = x;
+    EXPECT_LT(lastInk, editor->bounds.x + 88 + 8 * 17);  // " - /exercise.trv"
+    EXPECT_GT(lastInk, editor->bounds.x + 88 + 8 * 14);
 }
 
 TEST_F(EditorTest, RendersAProgramInBothFonts) {
