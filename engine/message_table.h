@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/error_code.h"
+#include "gfx/error_code.h"
 #include "platform/memory_budget.h"
 
 namespace vetlan {

@@ -1,5 +1,7 @@
 #include "gfx/color_scheme.h"
 
+#include "platform/file_system.h"
+
 #include <gtest/gtest.h>
 
 namespace vetlan {
@@ -39,6 +41,13 @@ TEST(ColorScheme, ABadLineStillCountsAsColourZero) {
     ColorScheme scheme;
     EXPECT_TRUE(applyColorText(scheme, "12 \n1\n2\n3\n4\n5\n6\n"));
     EXPECT_EQ(scheme[ColorScheme::comments], 0);
+}
+
+TEST(ColorScheme, ShippedFileHoldsTheDefaults) {
+    ColorScheme scheme;
+    scheme.colours.fill(0);
+    ASSERT_TRUE(loadColorFile(scheme, findDataFile("TROV.COL")));  // beside the test programs
+    EXPECT_EQ(scheme.colours, ColorScheme{}.colours);
 }
 
 }  // namespace

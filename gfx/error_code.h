@@ -1,8 +1,9 @@
 #pragma once
 // The message numbers: every failure the engine, the READ input, the windows and
 // the file operations report travels as one of these codes and becomes a text
-// only when it is shown (MessageTable::errorText). Codes 10..40 and 98 and above
-// are unused; 80 has a number but no built-in text.
+// only when it is shown (MessageTable::errorText). The catalogue sits with the
+// window framework because every layer above it posts these numbers. Codes
+// 10..40 and 98 and above are unused; 80 has a number but no built-in text.
 
 #include <array>
 #include <cstdint>
