@@ -97,28 +97,10 @@ void EditorWindow::draw() {
             cache.frame = false;
         }
         if (isExecution) {
-            if (colourMarking) {
-                rowSyntax = syntaxInMarkedLines;
-                drawTextRow(r, line, colour(10), colour(9));
-                rowSyntax = true;
-            } else {
-                drawTextRow(r, line, colour(4), colour(1));
-                // The frame is drawn once the execution line has moved.
-                if (line != lastDrawnExecution) {
-                    drawMarkingFrame(r, colour(9));
-                    cache.frame = true;
-                }
-            }
+            // The frame is drawn once the execution line has moved.
+            drawMarkedRow(r, line, colour(10), colour(9), line != lastDrawnExecution);
         } else if (line != nullptr && line == lines.current() && markCurrentLine) {
-            if (colourMarking) {
-                rowSyntax = syntaxInMarkedLines;
-                drawTextRow(r, line, colour(8), colour(7));
-                rowSyntax = true;
-            } else {
-                drawTextRow(r, line, colour(4), colour(1));
-                drawMarkingFrame(r, colour(7));
-                cache.frame = true;
-            }
+            drawMarkedRow(r, line, colour(8), colour(7), true);
         } else {
             drawTextRow(r, line, colour(4), colour(1));
         }
@@ -126,6 +108,21 @@ void EditorWindow::draw() {
     }
     lastDrawnExecution = execution.executionLine;
     context_.kit.restoreDrawingState();
+}
+
+// A marked line is a bar in its own colours, or, with colourMarking off, a
+// normal row outlined in the bar's paper colour.
+void EditorWindow::drawMarkedRow(int r, const LineNode* line, int ink, int paper, bool withFrame) {
+    if (colourMarking) {
+        rowSyntax = syntaxInMarkedLines;
+        drawTextRow(r, line, ink, paper);
+        rowSyntax = true;
+        return;
+    }
+    drawTextRow(r, line, colour(4), colour(1));
+    if (!withFrame) return;
+    drawMarkingFrame(r, paper);
+    rowCache[static_cast<std::size_t>(r)].frame = true;
 }
 
 void EditorWindow::drawMarkingFrame(int r, int frameColour) {

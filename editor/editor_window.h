@@ -96,6 +96,7 @@ protected:
 private:
     void applyLargeFont();
     void drawTextRow(int r, const LineNode* line, int ink, int paper);
+    void drawMarkedRow(int r, const LineNode* line, int ink, int paper, bool withFrame);
     void drawMarkingFrame(int r, int colour);
     bool fastRun() const { return host_.programRunning() && !host_.animationOn(); }
     bool handleEditingCommand(const Event& event);
