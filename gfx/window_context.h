@@ -12,8 +12,14 @@ class GraphicsDevice;
 class MemoryBudget;
 struct GraphicsSetup;
 
-// Topics a text window can open the help at.
-enum class HelpRequest { syntax, lastTopic, macros };
+// Topics a window can open the help at.
+enum class HelpRequest {
+    context,    // the topic of the window that holds the input
+    syntax,     // the language
+    lastTopic,  // where the help was left last time
+    macros,     // the keyboard macros
+    warnings,   // messages and warnings
+};
 
 // The help viewer, as the windows see it; absent until the environment has one.
 class HelpDesk {
