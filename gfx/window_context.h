@@ -18,7 +18,8 @@ enum class HelpRequest {
     syntax,     // the language
     lastTopic,  // where the help was left last time
     macros,     // the keyboard macros
-    warnings,   // messages and warnings
+    warnings,     // messages and warnings
+    inputOutput,  // the program screen
 };
 
 // The help viewer, as the windows see it; absent until the environment has one.

@@ -1,6 +1,7 @@
 #include "gfx/graphics_startup.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "gfx_fixture.h"
 
@@ -56,6 +57,24 @@ TEST_F(GraphicsStartupTest, MissingDriverFileIsFatal) {
     std::filesystem::current_path(here);
     std::filesystem::remove_all(empty);
     EXPECT_EQ(line, "Graphics init error: : Device driver file not found (NOSUCH.BGI)");
+}
+
+TEST_F(GraphicsStartupTest, ANarrowScreenIsFatal) {
+    // A driver file whose 640x480 mode is only 320 pixels wide.
+    auto here = std::filesystem::current_path();
+    auto dir = std::filesystem::temp_directory_path() / ("vetlan-narrow-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "SVGA256.BGI") << "VETLAN-DRIVER SVGA256\nMODE 0 320 200 256\nMODE 1 320 200 256\n"
+                                          "MODE 2 320 200 256\n";
+    std::filesystem::current_path(dir);
+    auto opened = initGraphics(device, 5);
+    setup.videoModeSwitch = 5;
+    auto failure = checkScreenAndMeasureFonts(device, setup);
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, "GetMaxX<639: No error");
 }
 
 TEST(FatalGraphicsError, PrintsOneLineAndExitsWithOne) {
