@@ -15,9 +15,10 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Starts the environment with an example program; ARGS replaces it.
+ARGS ?= LIST.TRV
 run: build
-	@if [ -x $(BUILD)/bin/trov ]; then cd $(BUILD)/bin && ./trov $(ARGS); \
-	else echo "The environment (trov) is not part of this build yet; the platform layer and its tests are."; fi
+	cd $(BUILD)/bin && ./trov $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

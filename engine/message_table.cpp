@@ -99,11 +99,12 @@ void MessageTable::freeMessageFile() {
     }
 }
 
+bool MessageTable::hasFileText(std::uint16_t code) const {
+    return code <= kMaxErrorCode && texts_[code].has_value() && !texts_[code]->empty();
+}
+
 std::string MessageTable::errorText(std::uint16_t code) const {
-    if (code <= kMaxErrorCode) {
-        const auto& fromFile = texts_[code];
-        if (fromFile.has_value() && !fromFile->empty()) return *fromFile;
-    }
+    if (hasFileText(code)) return *texts_[code];
     std::string text;
     if (code == ecCannotCreateFile) {
         text.append(kBuiltInTexts[code]).append("\"").append(failedFileName_).append("\"");

@@ -43,6 +43,8 @@ public:
 
     // The text shown for `code`, code page 866, at most 255 characters.
     std::string errorText(std::uint16_t code) const;
+    // The message file gave the text that errorText shows for `code`.
+    bool hasFileText(std::uint16_t code) const;
 
     // The file name that code 2 reports; the saving code sets it before posting.
     void setFailedFileName(std::string_view name);

@@ -1,0 +1,192 @@
+// Application: start-up, the main loop with its status refreshes and activity
+// indicator, waiting for a command, shutdown, and the host services the windows
+// ask for. Routing is in dispatcher.cpp, the state dump in state_dump.cpp.
+
+#include "shell/application.h"
+
+#include <cstdio>
+
+#include "editor/program_file.h"
+#include "gfx/command.h"
+#include "gfx/desktop.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "shell/input_translation.h"
+
+namespace vetlan {
+
+namespace {
+
+// The status band's free-memory field and the activity mark.
+constexpr int kMemoryField = 12, kMemoryWidth = 56;
+constexpr int kIndicatorField = 230;
+
+// The stack window and the variables window: grey panels with a title bar.
+constexpr std::string_view kPanelColors{"\x07\x0F\x08\x00", 4};
+
+std::string freeMemoryText(std::int32_t bytes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d.%03d", static_cast<int>(bytes / 1000), static_cast<int>(bytes % 1000));
+    return text;
+}
+
+}  // namespace
+
+Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+
+Application::~Application() = default;
+
+bool Application::init(int& exitCode) {
+    startDirectory_ = currentDirectory();
+    exitPending_ = false;
+
+    PlatformOptions options;
+    options.headless = commandLine_.headless;
+    options.scale = commandLine_.scale;
+    options.scriptPath = commandLine_.scriptPath;
+    std::string error;
+    platform_ = Platform::create(options, error);
+    if (!platform_) {
+        std::fprintf(stderr, "trov: %s\n", error.c_str());
+        exitCode = 2;
+        return false;
+    }
+    if (ScriptedEventSource* script = platform_->script()) script->setHost(this);
+
+    messages_ = std::make_unique<MessageTable>(platform_->memory());
+    const std::string messageFile = findDataFile("TROV.ERR");
+    messages_->loadMessageFile(messageFile.empty() ? std::string() : systemPath(messageFile));
+
+    GraphicsDevice& device = platform_->graphics();
+    setup_.videoModeSwitch = commandLine_.videoModeSwitch;
+    std::optional<std::string> failure = initGraphics(device, setup_.videoModeSwitch);
+    if (!failure) failure = computeLayout(device, setup_, layout_);
+    if (failure) {
+        std::printf("%s\n", failure->c_str());
+        std::fflush(stdout);
+        exitCode = 1;
+        return false;
+    }
+    kit_ = std::make_unique<DrawingKit>(device, setup_.titleMetrics);
+    context_ = std::make_unique<WindowContext>(
+        WindowContext{device, *kit_, setup_, platform_->events(), events_, platform_->memory()});
+    boxes_ = std::make_unique<MessageBoxes>(*context_, *this);
+    openWorkspace();
+    return true;
+}
+
+// The desktop, the runtime windows, the editor with the program of the command
+// line, and finally the mouse pointer.
+void Application::openWorkspace() {
+    kit_->restoreDrawingState();
+    drawDesktop(*kit_);
+    variablesWindow_ = std::make_unique<Panel>(*context_, true, false, 1, layout_.variables, "Переменные"_cp, kPanelColors);
+    variablesWindow_->raisedFrame = true;
+    variablesWindow_->windowStyle = false;
+    variablesWindow_->draw();
+    stackWindow_ = std::make_unique<Panel>(*context_, true, false, 1, layout_.stack, "Стек"_cp, kPanelColors);
+    stackWindow_->raisedFrame = true;
+    stackWindow_->windowStyle = false;
+    stackWindow_->draw();
+    screen_ = std::make_unique<ProgramScreen>(*context_, *this, layout_.screen);
+    screen_->draw();
+
+    ColorScheme scheme;
+    if (const std::string colours = findDataFile("TROV.COL"); !colours.empty()) loadColorFile(scheme, colours);
+    editor_ = std::make_unique<EditorWindow>(*context_, *this, layout_.editor, scheme);
+    if (!commandLine_.fileArgument.empty() &&
+        loadProgram(*editor_, commandLine_.fileArgument) == LoadResult::truncated)
+        events_.postErrorEvent(ecLowMemory);
+    editor_->draw();
+    editor_->showFileName(editor_->fileName);
+    editor_->showCursor();
+    platform_->events().showMouse();
+}
+
+void Application::run() {
+    Event event;
+    for (;;) {
+        refreshStatus();
+        drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
+        if (interactive_) {
+            if (!events_.takePending(event)) waitCommand(event);
+            drawActivityIndicator('.');
+        } else {
+            drawActivityIndicator('@');
+        }
+        dispatch(event);
+        if (event.kind == evCommand && event.code == cmEndLoop) return;
+    }
+}
+
+void Application::refreshStatus() {
+    const std::int32_t freeBytes = platform_->memory().freeTotal();
+    if (freeBytes != shownFreeMemory_) {
+        kit_->drawStatusField(kMemoryField, kMemoryWidth, freeMemoryText(freeBytes));
+        shownFreeMemory_ = freeBytes;
+    }
+    editor_->updateStatus();
+}
+
+void Application::drawActivityIndicator(char mark) {
+    if (mark == shownIndicator_) return;
+    GraphicsDevice& device = platform_->graphics();
+    const int y = kit_->statusRow();
+    kit_->fillRect(kIndicatorField, y, kIndicatorField + 7, y + 8, colorStatusFill);
+    device.setColor(colorShadow);
+    device.setTextStyle(kDefaultFont, 1);
+    device.outTextXY(kIndicatorField, y, std::string_view(&mark, 1));
+    kit_->restoreDrawingState();
+    shownIndicator_ = mark;
+}
+
+// Waits, using no CPU, until a key or a double click has become a command. When
+// a script drives the environment and is over, the environment ends.
+void Application::waitCommand(Event& event) {
+    EventSource& input = platform_->events();
+    input.showMouse();
+    Event& current = events_.currentEvent;
+    do {
+        if (input.ended()) {
+            scriptEnded_ = true;
+            current = Event{evCommand, cmEndLoop, 0, 0};
+            break;
+        }
+        input.waitForInput();
+        if (input.getMouseEvent(current)) {
+            mouseToCommand(events_, input.mouseState().x, input.mouseState().y);
+        } else if (input.getKeyEvent(current)) {
+            keyToCommand(events_, input.altHeld());
+        }
+    } while (current.kind != evCommand);
+    input.hideMouse();
+    event = current;
+}
+
+void Application::done() {
+    if (boxes_) boxes_->closeMessageBox();
+    if (editor_) editor_->done();
+    if (messages_) messages_->freeMessageFile();
+    if (platform_) platform_->graphics().closeGraph();
+    setCurrentDirectory(startDirectory_);
+}
+
+// --- Host services ------------------------------------------------------------------
+
+bool Application::screenFocused() const { return screen_ && screen_->screenFocused(); }
+
+bool Application::inputHeldElsewhere() const { return anyReceiverHoldsInput(); }
+
+void Application::setEditorCursorVisible(bool visible) {
+    if (!editor_) return;
+    if (visible) editor_->showCursor();
+    else editor_->hideCursor();
+}
+
+void Application::editorLineHome() { editor_->lineHome(); }
+
+void Application::showDeclarations() { boxes_->showDeclarations(); }
+
+void Application::forwardToEditor(Event& event) { editor_->handleEvent(event); }
+
+}  // namespace vetlan

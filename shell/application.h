@@ -1,0 +1,102 @@
+#pragma once
+// The one Application: it owns every long-lived object of the environment (the
+// platform, the screen set-up, the message table, the windows) and the routing
+// flags, runs the main loop and routes each event to exactly one receiver. It is
+// also the host every window asks for what lies outside itself.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/editor_window.h"
+#include "engine/message_table.h"
+#include "gfx/drawing_kit.h"
+#include "gfx/event_slots.h"
+#include "gfx/graphics_startup.h"
+#include "gfx/screen_layout.h"
+#include "gfx/window_context.h"
+#include "platform/platform.h"
+#include "platform/scripted_event_source.h"
+#include "runtime/message_box.h"
+#include "runtime/program_screen.h"
+#include "shell/command_line.h"
+
+namespace vetlan {
+
+class Application final : public EditorHost, public MessageBoxHost, public ProgramScreenHost, public ScriptHost {
+public:
+    explicit Application(CommandLine commandLine);
+    ~Application() override;
+
+    // Start-up in its order; false with the exit code when the environment cannot
+    // start (graphics: one line on standard output and code 1; a script that
+    // cannot be read: code 2).
+    bool init(int& exitCode);
+    // The main loop, until dispatch ends it.
+    void run();
+    void done();
+
+    // --- The main loop's parts ----------------------------------------------------
+    void waitCommand(Event& event);
+    void dispatch(Event& event);
+    void confirmExit(Event& event);
+    void palettePulse();
+
+    // --- EditorHost ------------------------------------------------------------------
+    bool programRunning() const override { return runActive_; }
+    bool animationOn() const override { return animation_; }
+    bool inputHeldElsewhere() const override;
+
+    // --- MessageBoxHost, ProgramScreenHost ----------------------------------------
+    void setEditorCursorVisible(bool visible) override;
+    bool screenFocused() const override;
+    void editorLineHome() override;
+    void showReadCursor() override {}
+    void showDeclarations() override;
+    void forwardToEditor(Event& event) override;
+
+    // --- ScriptHost ------------------------------------------------------------------
+    void writeState(const std::string& path) override;
+
+    // For tests and the state dump.
+    Platform& platform() { return *platform_; }
+    EditorWindow& editor() { return *editor_; }
+    ProgramScreen& programScreen() { return *screen_; }
+    MessageBoxes& messageBoxes() { return *boxes_; }
+    EventSlots& events() { return events_; }
+    const WindowLayout& layout() const { return layout_; }
+    bool exitPending() const { return exitPending_; }
+
+private:
+    void openWorkspace();
+    void refreshStatus();
+    void drawActivityIndicator(char mark);
+    bool anyReceiverHoldsInput() const;
+    bool routeToInputHolder(Event& event);
+    void showPostedMessage(const Event& event);
+
+    CommandLine commandLine_;
+    std::unique_ptr<Platform> platform_;
+    GraphicsSetup setup_;
+    WindowLayout layout_;
+    EventSlots events_;
+    std::unique_ptr<MessageTable> messages_;
+    std::unique_ptr<DrawingKit> kit_;
+    std::unique_ptr<WindowContext> context_;
+    std::unique_ptr<MessageBoxes> boxes_;
+    std::unique_ptr<Panel> variablesWindow_;
+    std::unique_ptr<Panel> stackWindow_;
+    std::unique_ptr<ProgramScreen> screen_;
+    std::unique_ptr<EditorWindow> editor_;
+
+    bool exitPending_ = false;   // quit was asked with unsaved text
+    bool interactive_ = true;    // the next turn waits for input
+    bool runActive_ = false;     // a program runs
+    bool animation_ = true;      // the animation switch
+    bool scriptEnded_ = false;   // a script drove the environment and is over
+    std::string startDirectory_;
+    std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
+    char shownIndicator_ = 0;
+};
+
+}  // namespace vetlan

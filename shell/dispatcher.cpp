@@ -1,0 +1,103 @@
+// Application::dispatch: every event goes to exactly one receiver: the window
+// that holds the input, else the editor. Then a posted message is shown and the
+// next turn is told whether to wait for input.
+
+#include <array>
+
+#include "gfx/command.h"
+#include "platform/graphics_device.h"
+#include "shell/application.h"
+
+namespace vetlan {
+
+bool Application::anyReceiverHoldsInput() const {
+    return boxes_->messageBoxOpen() || screen_->screenFocused();
+}
+
+// The receivers that can hold the input, in the order they are asked.
+bool Application::routeToInputHolder(Event& event) {
+    if (boxes_->messageBoxOpen()) {
+        boxes_->handleEvent(event);
+        return true;
+    }
+    if (screen_->screenFocused()) {
+        screen_->handleEvent(event);
+        return true;
+    }
+    return false;
+}
+
+void Application::dispatch(Event& event) {
+    if (event.kind == evCommand && exitPending_) {
+        // Quitting waits only for the dialogs that may still save the text.
+        events_.setEvent(evCommand, cmEndLoop);
+        event = events_.currentEvent;
+    } else if (event.kind == evCommand) {
+        if (!routeToInputHolder(event)) {
+            if (event.code == cmPalettePulse) {
+                palettePulse();
+                events_.clearEvent(event);
+            } else {
+                editor_->handleEvent(event);
+            }
+        }
+        if (event.kind == evCommand && event.code == cmQuit) confirmExit(event);
+    }
+    if (event.kind == evMessage) showPostedMessage(event);
+    interactive_ = !runActive_ || anyReceiverHoldsInput();
+}
+
+void Application::showPostedMessage(const Event& event) {
+    boxes_->showErrorMessage(event.code, messages_->errorText(event.code), !messages_->hasFileText(event.code),
+                             runActive_);
+}
+
+void Application::confirmExit(Event& event) {
+    exitPending_ = true;
+    if (editor_->modified && editor_->count() > 1) {
+        boxes_->showWarning(true, "Файл не сохранен. ESC - выйти без сохранения!"_cp);
+        return;
+    }
+    events_.setEvent(evCommand, cmEndLoop);
+    event = events_.currentEvent;
+}
+
+// The whole palette fades out and in until a mouse button or a key, then comes
+// back exactly as it was.
+void Application::palettePulse() {
+    GraphicsDevice& device = platform_->graphics();
+    EventSource& input = platform_->events();
+    input.hideMouse();
+    std::array<std::uint8_t, 768> saved, work;
+    device.readDacBlock(0, 256, saved.data());
+    work = saved;
+    auto step = [&](int level, bool up) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (i % 50 == 0) platform_->delay(1);  // each step takes at least 18 ms
+                std::uint8_t& v = work[i * 3 + c];
+                if (up && saved[i * 3 + c] > 63 - level) ++v;
+                if (!up && v > 0) --v;
+            }
+        }
+        device.setDacBlock(0, 256, work.data());
+        input.pump();
+    };
+    auto fadeOut = [&] { for (int level = 63; level >= 0; --level) step(level, false); };
+    auto fadeIn = [&] { for (int level = 0; level <= 63; ++level) step(level, true); };
+    fadeOut();
+    for (;;) {
+        Event mouse;
+        input.getMouseEvent(mouse);
+        fadeIn();
+        fadeOut();
+        if (((mouse.kind & evMouse) != 0 && mouse.kind != evMouseMove) || input.keyPressed() || input.ended()) break;
+    }
+    fadeIn();
+    device.setDacBlock(0, 256, saved.data());
+    Event key;
+    while (input.getKeyEvent(key)) {}
+    input.showMouse();
+}
+
+}  // namespace vetlan

@@ -1,0 +1,24 @@
+// trov: the environment.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/application.h"
+#include "shell/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vetlan::CommandLine commandLine;
+    std::string error;
+    if (!vetlan::parseCommandLine(args, commandLine, error)) {
+        std::fprintf(stderr, "trov: %s\n", error.c_str());
+        return 2;
+    }
+    vetlan::Application application(std::move(commandLine));
+    int exitCode = 0;
+    if (!application.init(exitCode)) return exitCode;
+    application.run();
+    application.done();
+    return 0;
+}
