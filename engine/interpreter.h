@@ -130,6 +130,10 @@ public:
     std::int16_t endLine() const { return endLine_; }
 
 private:
+    // Tests reach the code buffer directly: no line of 255 characters can
+    // compile into 801 instructions, so the buffer's limit is reached by hand.
+    friend struct InterpreterTestAccess;
+
     using StatementCompiler = void (Interpreter::*)(TokenSet follow);
 
     // How a pass over the open constructs treats the end of the line.
