@@ -434,7 +434,8 @@ void Interpreter::compileIncDec(TokenSet) {
 }
 
 // NEW ( pointer ) | NEW ( pointer ^. link { ^. link } ): a new node for the
-// pointer variable, or for the last link of the chain.
+// pointer variable, or for the last link of the chain. Anything but a name
+// after the ( is refused with 51, as DISPOSE refuses it.
 void Interpreter::compileNew(TokenSet) {
     nextToken();
     if (!expect(tkLeftParen, ecNoLParen)) return;

@@ -22,11 +22,11 @@
 #include "engine/error_code.h"
 #include "engine/internal_code.h"
 #include "engine/keyword_table.h"
+#include "engine/program_text.h"
 #include "engine/short_text.h"
 #include "engine/token_code.h"
 #include "engine/token_set.h"
 #include "engine/variable_store.h"
-#include "engine/program_text.h"
 #include "gfx/event_slots.h"
 
 namespace vetlan {
