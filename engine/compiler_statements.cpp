@@ -81,7 +81,8 @@ const Interpreter::StatementTable& Interpreter::statementTable() {
             TokenCode first;
             StatementCompiler compile;
         };
-        // ORDER none: the first token of each statement and its compiler.
+        // The first token of each statement and its compiler; any other token
+        // cannot begin a statement.
         constexpr Entry entries[] = {
             {tkIdentifier, &Interpreter::compileIdentifierStatement},  // assignment, or a continued VAR list
             {tkSemicolon, &Interpreter::compileEmptyStatement},        // the empty statement

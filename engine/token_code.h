@@ -112,7 +112,7 @@ inline constexpr int kTokenCodeCount = 82;
 struct TokenInfo {
     TokenCode code;
     TokenKind kind;
-    std::string_view spelling;  // upper case; a description in <> for the lexer's own tokens
+    std::string_view spelling;  // upper case; a name in <> for the tokens the lexer makes itself
 };
 
 inline constexpr std::array<TokenInfo, kTokenCodeCount> kTokenTable = {{
