@@ -1,0 +1,133 @@
+// The constructs that span lines: the construct stack with its closing rules,
+// the FOR stack whose entries give the step of each open FOR loop, and
+// forLines, the FOR lines whose initial assignment has already run.
+
+#include <algorithm>
+
+#include "engine/interpreter.h"
+
+namespace vetlan {
+
+Opcode Interpreter::topKind() const { return constructStack_[static_cast<std::size_t>(constructTop_)].kind; }
+
+// Deeper nesting than the stack holds is reported as an over-long line (9).
+void Interpreter::openConstruct(Opcode kind) {
+    if (errorFlag_) return;
+    if (constructTop_ == kConstructCapacity) {
+        compileError(ecLargeProg);
+        return;
+    }
+    nextToken();
+    emit(kind, 0);
+    if (errorFlag_) return;
+    constructStack_[static_cast<std::size_t>(++constructTop_)] = ConstructEntry{kind, 0, lineNumber_};
+}
+
+Opcode Interpreter::popConstruct() {
+    if (errorFlag_ || constructTop_ == 0) return Opcode{};
+    lastPopped_ = constructStack_[static_cast<std::size_t>(constructTop_--)];
+    return lastPopped_.kind;
+}
+
+bool Interpreter::closeConstruct(Opcode marker, int threshold) {
+    if (errorFlag_ || constructTop_ == 0) return false;
+    const ConstructEntry& top = constructStack_[static_cast<std::size_t>(constructTop_)];
+    if (top.count < threshold) return false;
+    if (marker == opEndFor) emitForStep();
+    emit(marker, top.line);
+    if (errorFlag_) return false;
+    --constructTop_;
+    return true;
+}
+
+// Passes over the top of the construct stack, repeated while one closes
+// something. An IF stays open at the end of the line and before ELSE, so that
+// an ELSE on the next line still finds it.
+void Interpreter::closePasses(int threshold, LineEnd lineEnd) {
+    bool atLineEnd = token_ == tkEndOfLine;
+    bool blocked = lineEnd == LineEnd::keepsOpen && atLineEnd;
+    bool closed = true;
+    while (closed) {
+        closed = false;
+        if (topKind() == opElse && !blocked) closed |= closeConstruct(opEndElse, threshold);
+        if (topKind() == opWhile && !blocked) closed |= closeConstruct(opEndWhile, threshold);
+        if (topKind() == opFor && !blocked) closed |= closeConstruct(opEndFor, threshold);
+        if (topKind() == opIf && !atLineEnd && token_ != tkElse) closed |= closeConstruct(opEndIf, threshold);
+    }
+}
+
+// After a statement: closes what the statement finished. Threshold 1 at the
+// end of a statement, 2 at the start of the next line's first statement.
+void Interpreter::closeFinished(int threshold) { closePasses(threshold, LineEnd::keepsOpen); }
+
+// After ; and END: closes every finished construct at once.
+void Interpreter::closeAll() { closePasses(0, LineEnd::closes); }
+
+// True while the line's code holds nothing but closing markers: loops begin a
+// line, because they run by returning to it.
+bool Interpreter::atLineStart() const {
+    for (int i = 0; i < code_.codeCount; ++i) {
+        switch (code_.code[static_cast<std::size_t>(i)].op) {
+        case opEnd: case opEndIf: case opEndElse: case opEndWhile: case opEndFor: break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// Deeper FOR nesting than the stack holds is reported as an over-long line (9).
+void Interpreter::pushFor(std::string_view name, TokenCode direction) {
+    if (errorFlag_) return;
+    if (forCount_ == kForCapacity) {
+        compileError(ecLargeProg);
+        return;
+    }
+    forStack_[static_cast<std::size_t>(forCount_++)] = ForEntry{ShortText<kIdentLength>(name), direction, lineNumber_};
+}
+
+// v := v + 1 for TO, v := v - 1 for DOWNTO, before the FOR's end marker.
+void Interpreter::emitForStep() {
+    // A FOR construct is pushed only after its FOR entry, and a compile error
+    // sets both stacks back together, so an entry is always there.
+    if (forCount_ == 0) return;
+    const ForEntry& loop = forStack_[static_cast<std::size_t>(--forCount_)];
+    int v = lookupVariable(loop.name.view());
+    if (v == 0 || store_.cellType(v) != CellType::Int) {
+        compileError(ecNoIntVar);
+        return;
+    }
+    emit(opLoadVar, v);
+    emitConstant(tagInteger, 1);
+    emitOperator(loop.direction == tkTo ? ocAdd : ocSubtract);
+    emit(opStoreVar, v);
+}
+
+// True when `line` was not yet in forLines: the FOR's first visit.
+bool Interpreter::addForLine(std::int16_t line) {
+    auto place = std::lower_bound(forLines_.begin(), forLines_.end(), line);
+    if (place != forLines_.end() && *place == line) return false;
+    // The set grows by 8 entries at a time.
+    if (forLines_.size() == forLines_.capacity()) forLines_.reserve(forLines_.capacity() + 8);
+    place = std::lower_bound(forLines_.begin(), forLines_.end(), line);
+    forLines_.insert(place, line);
+    return true;
+}
+
+void Interpreter::removeForLine(std::int16_t line) {
+    auto place = std::lower_bound(forLines_.begin(), forLines_.end(), line);
+    if (place != forLines_.end() && *place == line) forLines_.erase(place);
+}
+
+// A FOR inside an outer loop starts with its initial assignment again when the
+// outer loop returns to a line above it.
+void Interpreter::removeForLinesAbove(std::int16_t line) {
+    forLines_.erase(std::upper_bound(forLines_.begin(), forLines_.end(), line), forLines_.end());
+}
+
+// A FOR statement that failed to compile has not run its initial assignment,
+// so its line must count as not visited once it has been corrected.
+void Interpreter::forgetFailedForLine() {
+    if (errorFlag_ && newForLine_ != 0) removeForLine(newForLine_);
+}
+
+}  // namespace vetlan

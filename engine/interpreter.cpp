@@ -1,0 +1,123 @@
+#include "engine/interpreter.h"
+
+namespace vetlan {
+
+Interpreter::Interpreter(ProgramText& text, VariableStore& store, EventSlots& events)
+    : text_(text), store_(store), events_(events) {
+    buildCharTokenTable();
+    buildKeywordTable();
+    forLines_.reserve(16);
+    resetSession();
+}
+
+void Interpreter::resetSession() {
+    skipping_ = false;
+    constructTop_ = 0;
+    constructStack_[0] = ConstructEntry{};
+    forCount_ = 0;
+    controlTop_ = 0;
+    controlStack_[0] = ControlEntry{};
+    evalTop_ = 0;
+    typeTop_ = 0;
+    forLines_.clear();
+    prevEndedAtEol_ = false;
+    rawChars_ = false;
+    usesSeen_ = false;
+    varSeen_ = false;
+    bodyStarted_ = false;
+    endLine_ = 2;
+    lineVisits_.fill(0);
+    saveLineStart();
+}
+
+void Interpreter::prepareLine(std::int16_t line) {
+    lineNumber_ = line;
+    removeForLinesAbove(line);
+    for (auto& slot : stringTable_) slot.clear();
+    stringCount_ = 1;
+    errorFlag_ = false;
+    code_.codeCount = 0;
+    code_.stmtStart = 0;
+    charPos_ = 1;
+    curChar_ = ' ';
+    token_ = tkEndOfLine;
+    lineFetched_ = false;
+    // A string left open by an error on an earlier line must not keep the
+    // next line from being upper-cased.
+    rawChars_ = false;
+    saveLineStart();
+}
+
+void Interpreter::compileStatementCode() {
+    removeForLinesAbove(lineNumber_);
+    compileStatement(kStatementFollow);
+    emit(opOperator, ocEndOfCode);
+    // The end of the code can still overflow the buffer; the statement then
+    // does not run, its FOR initial assignment included.
+    forgetFailedForLine();
+}
+
+void Interpreter::compileError(ErrorCode code) {
+    if (errorFlag_) return;
+    events_.postErrorEvent(code);
+    text_.gotoPosition(tokenColumn_, lineNumber_);
+    errorFlag_ = true;
+}
+
+int Interpreter::lookupVariable(std::string_view name) const {
+    int declared = store_.varCount() - 1;
+    if (declared > VariableStore::kCellCount) declared = VariableStore::kCellCount;
+    for (int cell = 1; cell <= declared; ++cell)
+        if (store_.cellLabel(cell) == name) return cell;
+    return 0;
+}
+
+void Interpreter::emit(Opcode op, int arg) {
+    if (errorFlag_) return;
+    if (code_.codeCount == CodeBuffer::kCapacity) {
+        compileError(ecLargeProg);
+        return;
+    }
+    code_.code[static_cast<std::size_t>(code_.codeCount++)] =
+        Instruction{op, static_cast<std::int16_t>(arg), tokenColumn_};
+}
+
+void Interpreter::emitConstant(TypeTag tag, int value) {
+    emit(opPushType, tag);
+    emit(opPushConst, value);
+}
+
+void Interpreter::emitOperator(OperatorCode code) { emit(opOperator, code); }
+
+void Interpreter::emitSelector(TokenCode link) {
+    emitConstant(tagInteger, link == tkLLink ? kLLinkSelector : kRLinkSelector);
+}
+
+// The whole stacks are kept, not only their tops: entries popped during the
+// line may since have been overwritten by pushes, and the counts of the open
+// constructs have grown.
+void Interpreter::saveLineStart() {
+    lineStart_.constructStack = constructStack_;
+    lineStart_.constructTop = constructTop_;
+    lineStart_.forStack = forStack_;
+    lineStart_.forCount = forCount_;
+    lineStart_.controlStack = controlStack_;
+    lineStart_.controlTop = controlTop_;
+    lineStart_.bodyStarted = bodyStarted_;
+    lineStart_.prevEndedAtEol = prevEndedAtEol_;
+}
+
+// After a compile error the line can be corrected and run again from its start,
+// with the constructs, the FOR loops and the executor's markers open as they were.
+void Interpreter::restoreLineStart() {
+    constructStack_ = lineStart_.constructStack;
+    constructTop_ = lineStart_.constructTop;
+    forStack_ = lineStart_.forStack;
+    forCount_ = lineStart_.forCount;
+    controlStack_ = lineStart_.controlStack;
+    controlTop_ = lineStart_.controlTop;
+    bodyStarted_ = lineStart_.bodyStarted;
+    prevEndedAtEol_ = lineStart_.prevEndedAtEol;
+}
+
+}  // namespace vetlan

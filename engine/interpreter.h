@@ -1,0 +1,289 @@
+#pragma once
+// The language engine: one object that holds the lexer, the compiler, the code
+// of the current line and the stacks that carry a run from line to line, all
+// in fixed-size members. A program is compiled line by line and statement by
+// statement while it runs; each statement's code is executed before the next
+// statement is compiled, and a loop runs by returning to its first line, which
+// is compiled again.
+//
+// The implementation is split by subject:
+//   interpreter.cpp            construction, reset, line start, emit, compileError
+//   lexer.cpp                  readChar, nextToken and the scanners
+//   compiler_statements.cpp    the statement prologue, dispatch table and epilogue,
+//                              and every statement
+//   compiler_constructs.cpp    the construct stack, the FOR stack and forLines
+//   compiler_expressions.cpp   expressions, operands and built-in calls
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/error_code.h"
+#include "engine/internal_code.h"
+#include "engine/keyword_table.h"
+#include "engine/program_text.h"
+#include "engine/short_text.h"
+#include "engine/token_code.h"
+#include "engine/token_set.h"
+#include "engine/variable_store.h"
+#include "gfx/event_slots.h"
+
+namespace vetlan {
+
+// The follow set handed to every expression of a statement, with the
+// statement's own closing words added.
+inline constexpr TokenSet kStatementFollow = {tkEndOfLine, tkSemicolon, tkElse};
+
+class Interpreter {
+public:
+    static constexpr std::size_t kLineTextLength = 255;
+    static constexpr std::size_t kLiteralLength = 255;
+    static constexpr std::size_t kIdentLength = 4;        // identifiers differ in their first 4 characters
+    static constexpr std::size_t kWordLength = 7;         // characters of a word that count
+    static constexpr int kStringSlotCount = 100;          // slot 1 is never filled
+    static constexpr std::int32_t kMaxNumber = 32767;
+    static constexpr int kConstructCapacity = 21;
+    static constexpr int kForCapacity = 16;
+    static constexpr int kControlCapacity = 20;
+    static constexpr int kLineVisitCount = 1001;          // lines 0..1000
+    static constexpr int kEvalStackCapacity = 499;
+    static constexpr int kTypeStackCapacity = 500;
+
+    // An open construct: BEGIN, IF, ELSE, WHILE, REPEAT or FOR.
+    struct ConstructEntry {
+        Opcode kind{};            // the construct's opening marker; 0 below entry 1
+        std::int16_t count = 0;   // statements completed in it; 0 when opened
+        std::int16_t line = 0;    // 1-based line where it was opened
+    };
+
+    // An open FOR loop; its step is emitted when the loop is closed.
+    struct ForEntry {
+        ShortText<kIdentLength> name;  // the loop variable, as identText held it
+        TokenCode direction = tkTo;    // tkTo or tkDownto
+        std::int16_t line = 0;         // the FOR's line
+    };
+
+    // An entry of the executor's control stack.
+    struct ControlEntry {
+        std::uint8_t kind = 0;  // opening marker 35, 37, 39, 41, 43 or 45; 0 at entry 0
+        std::uint8_t skip = 0;  // skipping after the entry was pushed
+    };
+
+    Interpreter(ProgramText& text, VariableStore& store, EventSlots& events);
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // The engine's reset: empty stacks and forLines, flags cleared.
+    void resetSession();
+
+    // What starting line `line` means to the lexer and the compiler: the code
+    // buffer and the string table emptied, the error cleared, the lexer put
+    // before the line's first character, and the state that a compile error
+    // sets back remembered. The run control reads the first token afterwards.
+    void prepareLine(std::int16_t line);
+
+    // The compiler's share of a run step: compiles the next statement of the
+    // line and ends its code with (opOperator, ocEndOfCode).
+    void compileStatementCode();
+
+    // Compiles one statement from the current token.
+    void compileStatement(TokenSet follow);
+
+    // Reads the next token of the line.
+    void nextToken();
+
+    // Records the first error of the line: posts it, puts the editor's cursor and
+    // execution line on (tokenColumn, lineNumber) and stops all further lexing and
+    // compiling until the next line is started.
+    void compileError(ErrorCode code);
+
+    // The cell 1..varCount-1 whose label is `name`, or 0.
+    int lookupVariable(std::string_view name) const;
+
+    // Lexer state.
+    TokenCode token() const { return token_; }
+    std::int16_t tokenColumn() const { return tokenColumn_; }
+    std::int16_t lineNumber() const { return lineNumber_; }
+    std::int32_t numberValue() const { return numberValue_; }
+    std::string_view literalText() const { return literalText_.view(); }
+    std::string_view identText() const { return identText_.view(); }
+    int stringCount() const { return stringCount_; }
+    // StringTable slot 1..100.
+    std::string_view stringSlot(int slot) const { return stringTable_[static_cast<std::size_t>(slot - 1)].view(); }
+    const KeywordTable& keywordTable() const { return keywords_; }
+    TokenCode charToken(unsigned char c) const { return charTokenTable_[c]; }
+
+    bool errorFlag() const { return errorFlag_; }
+    const CodeBuffer& codeBuffer() const { return code_; }
+
+    // Compile state that lives from line to line.
+    int constructDepth() const { return constructTop_; }
+    const ConstructEntry& construct(int index) const { return constructStack_[static_cast<std::size_t>(index)]; }
+    int forDepth() const { return forCount_; }
+    const std::vector<std::int16_t>& forLines() const { return forLines_; }
+    bool usesSeen() const { return usesSeen_; }
+    bool varSeen() const { return varSeen_; }
+    bool bodyStarted() const { return bodyStarted_; }
+    bool prevEndedAtEol() const { return prevEndedAtEol_; }
+    // The run stops before this line; END. sets it to its own line.
+    std::int16_t endLine() const { return endLine_; }
+
+private:
+    // Tests reach the code buffer directly: no line of 255 characters can
+    // compile into 801 instructions, so the buffer's limit is reached by hand.
+    friend struct InterpreterTestAccess;
+
+    using StatementCompiler = void (Interpreter::*)(TokenSet follow);
+
+    // How a pass over the open constructs treats the end of the line.
+    enum class LineEnd {
+        keepsOpen,  // ELSE, WHILE and FOR stay open at the end of the line
+        closes,     // they close there too
+    };
+    using StatementTable = std::array<StatementCompiler, kTokenCodeCount>;
+
+    // Lexer (lexer.cpp)
+    void buildCharTokenTable();
+    void buildKeywordTable();
+    void readChar();
+    void scanWord();
+    void scanNumber();
+    void scanSymbol();
+    void scanQuotedLiteral();
+    bool skipComment();
+
+    // Code (interpreter.cpp)
+    void emit(Opcode op, int arg);
+    void emitConstant(TypeTag tag, int value);
+    void emitOperator(OperatorCode code);
+    void emitSelector(TokenCode link);
+    void saveLineStart();
+    void restoreLineStart();
+
+    // Statements (compiler_statements.cpp)
+    static const StatementTable& statementTable();
+    bool mayStartBeforeBody(TokenCode first) const;
+    void finishStatement(TokenCode first);
+    bool expect(TokenCode wanted, ErrorCode missing);
+    int requireVariable();
+    int requireVariableOfType(CellType type, ErrorCode wrongType);
+    void compileIdentifierStatement(TokenSet follow);
+    void compileAssignment(TokenSet follow);
+    Opcode compileFieldTarget(int v);
+    void compileEmptyStatement(TokenSet follow);
+    void compileBegin(TokenSet follow);
+    void compileEnd(TokenSet follow);
+    void compileIf(TokenSet follow);
+    void compileElse(TokenSet follow);
+    void compileWhile(TokenSet follow);
+    void compileRepeat(TokenSet follow);
+    void compileUntil(TokenSet follow);
+    void compileFor(TokenSet follow);
+    void compileWrite(TokenSet follow);
+    void compileWriteln(TokenSet follow);
+    void compileWriteArguments(TokenSet follow);
+    void compileRead(TokenSet follow);
+    void compileReadln(TokenSet follow);
+    void compileReadVariables();
+    void compileIncDec(TokenSet follow);
+    void compileNew(TokenSet follow);
+    void compileDispose(TokenSet follow);
+    void compilePushPop(TokenSet follow);
+    void compileCreate(TokenSet follow);
+    void compileShow(TokenSet follow);
+    void compileOutLR(TokenSet follow);
+    void compileVar(TokenSet follow);
+    void compileDeclarationGroup();
+    void compileUses(TokenSet follow);
+    void compileBadStatement(TokenSet follow);
+    bool labelInUse(std::string_view name) const;
+
+    // Constructs (compiler_constructs.cpp)
+    Opcode topKind() const;
+    void openConstruct(Opcode kind);
+    Opcode popConstruct();
+    bool closeConstruct(Opcode marker, int threshold);
+    void closePasses(int threshold, LineEnd lineEnd);
+    void closeFinished(int threshold);
+    void closeAll();
+    bool atLineStart() const;
+    void pushFor(std::string_view name, TokenCode direction);
+    void emitForStep();
+    bool addForLine(std::int16_t line);
+    void removeForLine(std::int16_t line);
+    void removeForLinesAbove(std::int16_t line);
+    void forgetFailedForLine();
+
+    // Expressions (compiler_expressions.cpp)
+    bool checkToken(TokenSet set, ErrorCode code);
+    void compileExpression(TokenSet follow);
+    void compileSimpleExpression(TokenSet follow);
+    void compileTerm(TokenSet follow);
+    void compileFactor(TokenSet follow);
+    void compileFunctionCall(TokenSet follow);
+    void compileVariableOperand();
+    void compileLinkChain();
+
+    ProgramText& text_;
+    VariableStore& store_;
+    EventSlots& events_;
+
+    // Lexer
+    ShortText<kLineTextLength> lineText_;  // the line being compiled, copied once
+    bool lineFetched_ = false;             // lineText holds line lineNumber
+    std::int16_t charPos_ = 1;             // 1-based position of the next character to read
+    unsigned char curChar_ = ' ';          // the current character; 0 past the end of the line
+    bool rawChars_ = false;                // inside quotes: no upper-casing
+    std::int16_t tokenColumn_ = 1;         // position of the token's first character + 1
+    std::int16_t lineNumber_ = 1;          // 1-based line being compiled
+    bool errorFlag_ = false;               // the line's first error has been recorded
+    TokenCode token_ = tkEndOfLine;
+    std::int32_t numberValue_ = 0;                // 0..32767: the last integer literal
+    ShortText<kLiteralLength> literalText_;       // the last character or string literal
+    ShortText<kIdentLength> identText_;           // first 4 characters of the last word
+    int stringCount_ = 1;                         // last StringTable slot used on this line, 1..100
+    std::array<ShortText<kLiteralLength>, kStringSlotCount> stringTable_{};  // slots 1..100
+    KeywordTable keywords_;
+    std::array<TokenCode, 256> charTokenTable_{};  // token of each single character
+
+    // Compiler
+    CodeBuffer code_;
+    std::array<ConstructEntry, kConstructCapacity + 1> constructStack_{};  // entries 1..21
+    int constructTop_ = 0;                                                 // 0: empty
+    ConstructEntry lastPopped_;                     // what popConstruct removed last
+    std::array<ForEntry, kForCapacity> forStack_{};  // entries 0..15
+    int forCount_ = 0;                               // 0..16
+    std::vector<std::int16_t> forLines_;  // sorted: lines whose FOR initial assignment has run
+    std::int16_t newForLine_ = 0;         // line the statement being compiled entered in forLines; 0: none
+    bool usesSeen_ = false;
+    bool varSeen_ = false;
+    bool bodyStarted_ = false;
+    bool prevEndedAtEol_ = false;         // the last statement ended at the end of its line
+    std::int16_t endLine_ = 2;
+
+    // The state a compile error sets back: as it was when the line was started.
+    struct LineStart {
+        std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
+        int constructTop = 0;
+        std::array<ForEntry, kForCapacity> forStack{};
+        int forCount = 0;
+        std::array<ControlEntry, kControlCapacity + 1> controlStack{};
+        int controlTop = 0;
+        bool bodyStarted = false;
+        bool prevEndedAtEol = false;
+    };
+    LineStart lineStart_;
+
+    // Executor
+    std::array<ControlEntry, kControlCapacity + 1> controlStack_{};  // entries 1..20; entry 0 is (0, 0)
+    int controlTop_ = 0;                                             // 0: empty
+    bool skipping_ = false;
+    std::array<std::uint8_t, kLineVisitCount> lineVisits_{};         // starts of lines 0..1000 in this run
+    std::array<std::int32_t, kEvalStackCapacity + 1> evalStack_{};   // entries 1..499
+    int evalTop_ = 0;
+    std::array<std::int16_t, kTypeStackCapacity + 1> typeStack_{};   // entries 1..500
+    int typeTop_ = 0;
+};
+
+}  // namespace vetlan
