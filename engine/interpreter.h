@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/error_code.h"
+#include "gfx/error_code.h"
 #include "engine/internal_code.h"
 #include "engine/keyword_table.h"
 #include "engine/program_text.h"
