@@ -36,6 +36,28 @@ constexpr int kModifiedField = 250, kModifiedWidth = 8;
 // Names longer than this are shortened in the title bar.
 constexpr std::size_t kMaxShownName = 30;
 
+// The About box.
+constexpr std::string_view kAboutText =
+    "Vetlan - учебная среда для курса\r"
+    "\"Динамические структуры данных\".\r"
+    "\r"
+    "Редактор, интерпретатор учебного языка и окна\r"
+    "переменных, дерева узлов, дека, стека и экрана.\r"
+    "\r"
+    "Шрифт 8x8: console-cyrillic (общественное достояние)."_cp;
+
+// The box of Shift-Tab: the keys a student needs most.
+constexpr std::string_view kKeysText =
+    "Ctrl-F9  выполнить программу с начала\r"
+    "Alt-F9   выполнить быстро, без мультипликации\r"
+    "F9       выполнить до конца\r"
+    "F8       выполнить до курсора\r"
+    "F7       перейти к строке / выполнить строку\r"
+    "Esc      сброс; во время работы - прервать\r"
+    "F4       дерево    F5 объявления    F6 дек\r"
+    "Alt-F5   экран программы\r"
+    "F1       помощь    F10 меню    Alt-F4 выход"_cp;
+
 int indentationOf(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     return first == std::string::npos ? 1 : static_cast<int>(first) + 1;
@@ -197,7 +219,7 @@ void EditorWindow::handleEvent(Event& event) {
         if (cursorMayShow()) showCursor();
         return;
     }
-    if (!handleEditingCommand(event)) {
+    if (!handleEditingCommand(event) && !handleRunCommand(event) && !handleFileCommand(event)) {
         if (cursorMayShow()) showCursor();
         return;
     }
@@ -218,7 +240,7 @@ bool EditorWindow::handleEditingCommand(const Event& event) {
         case cmPageTop: pageTop(); break;
         case cmPageBottom: pageBottom(); break;
         case cmEnter:
-            if (!editorMode) return false;  // with the switch off Enter runs; that is the run commands' part
+            if (!editorMode) return false;  // with the switch off Enter runs
             splitLine();
             break;
         case cmSplitLine: splitLine(); break;
@@ -378,6 +400,131 @@ void EditorWindow::advanceExecutionLine() {
     ++execution.executionLineNumber;
     cursorDown();
     if (static_cast<int>(execution.executionLine->text.size()) - 2 < horizontalScroll) lineEnd();
+}
+
+// --- [running] ----------------------------------------------------------------------------
+
+bool EditorWindow::handleRunCommand(const Event& event) {
+    switch (event.code) {
+        case cmReset: case cmEscape: resetRun(); break;
+        case cmClearRun: clearRun(); break;
+        case cmRun: runFromStart(false); break;
+        case cmFastRun: runFromStart(true); break;
+        case cmRunToEnd: runToEnd(); break;
+        case cmRunToCursor: runToCursor(); break;
+        case cmGoToLine: goToOrStep(); break;
+        case cmEnter: stepOrRunToCursor(); break;
+        case cmDeclarations: host_.showDeclarations(); break;
+        case cmDeque: host_.openDequeWindow(); break;
+        case cmProgramScreen:
+            hideCursor();
+            host_.focusProgramScreen();
+            break;
+        case cmTree:
+            hideCursor();
+            host_.enterTreeNavigation();
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+void EditorWindow::resetRun() {
+    host_.resetStoreAndSession();
+    if (!(execution.executionLine == lines.head() && lines.current() == lines.head())) gotoPosition(1, 1);
+}
+
+// The same resets, but the cursor stays where it is.
+void EditorWindow::clearRun() {
+    host_.resetStoreAndSession();
+    execution = {const_cast<LineNode*>(lines.head()), 1};
+    draw();
+}
+
+void EditorWindow::runFromStart(bool fast) {
+    gotoPosition(1, 1);
+    resetRun();
+    continuousRun = true;
+    if (fast) host_.beginFastRun();
+    host_.startLine(1, count());
+}
+
+void EditorWindow::runToEnd() {
+    continuousRun = true;
+    gotoPosition(1, lines.indexOfCurrent());
+    host_.startLine(execution.executionLineNumber, count());
+}
+
+// The cursor line itself is not run; a cursor above the execution line
+// starts again from line 1.
+void EditorWindow::runToCursor() {
+    const int n = execution.executionLineNumber;
+    continuousRun = true;
+    if (executionIsCurrent()) {
+        host_.startLine(n, n + 1);
+        return;
+    }
+    const int c = lines.indexOfCurrent();
+    if (c < n) {
+        gotoPosition(1, 1);
+        resetRun();
+        continuousRun = true;
+        host_.startLine(1, c);
+    } else {
+        gotoPosition(1, n);
+        host_.startLine(n, c);
+    }
+}
+
+void EditorWindow::goToOrStep() {
+    if (executionIsCurrent()) {
+        continuousRun = false;
+        host_.startLine(execution.executionLineNumber, execution.executionLineNumber + 1);
+        return;
+    }
+    execution = {lines.current(), lines.indexOfCurrent()};
+    draw();
+}
+
+void EditorWindow::stepOrRunToCursor() {
+    if (executionIsCurrent()) goToOrStep();
+    else runToCursor();
+}
+
+// --- [files] --------------------------------------------------------------------------------
+
+bool EditorWindow::handleFileCommand(const Event& event) {
+    switch (event.code) {
+        case cmNew: newProgram(); break;
+        case cmOpen:
+            host_.openFileList();
+            if (modified) host_.showWarning("Файл не сохранен!"_cp);
+            break;
+        case cmSave: host_.openFileNameDialog(false); break;
+        case cmSaveAs: host_.openFileNameDialog(true); break;
+        case cmPrint: host_.showWarning("Печать пока не работает."_cp); break;
+        case cmAbout: host_.showMessage("Информация о программе"_cp, kAboutText, 0); break;
+        case cmInfoBox: host_.showMessage("Клавиши Vetlan"_cp, kKeysText, 0); break;
+        default: return false;
+    }
+    return true;
+}
+
+// A new program only when nothing unsaved of more than one line would be lost.
+void EditorWindow::newProgram() {
+    if (modified && count() > 1) {
+        host_.showWarning("Файл не сохранен!"_cp);
+        return;
+    }
+    resetRun();
+    if (count() > 1 || !currentText().empty()) {
+        clear();
+        lines.countEmptyLine();
+        draw();
+        host_.showMessage("Предупреждение"_cp, "Внимание! Новый файл."_cp, -(9 * textFont.charHeight + 30));
+    }
+    fileName.clear();
+    showFileName(fileName);
 }
 
 // --- [status] -------------------------------------------------------------------------

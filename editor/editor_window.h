@@ -25,6 +25,27 @@ public:
     // A dialog is open or another window holds the input, so the editor's text
     // cursor stays hidden.
     virtual bool inputHeldElsewhere() const = 0;
+
+    // --- What the run commands hand on --------------------------------------------
+    // Empties the store, the stack, the program screen and the engine's session
+    // and line counters, as every fresh run needs.
+    virtual void resetStoreAndSession() = 0;
+    // Starts the engine on line `from`; the run stops before line `to`.
+    virtual void startLine(int from, int to) = 0;
+    // The fast run turns the animation switch off until the run ends.
+    virtual void beginFastRun() = 0;
+
+    // --- The windows the editor opens ---------------------------------------------
+    virtual void showDeclarations() = 0;
+    virtual void openDequeWindow() = 0;
+    virtual void focusProgramScreen() = 0;
+    virtual void enterTreeNavigation() = 0;
+
+    // --- Files and boxes --------------------------------------------------------------
+    virtual void openFileList() = 0;
+    virtual void openFileNameDialog(bool saveAs) = 0;
+    virtual void showWarning(std::string_view text) = 0;
+    virtual void showMessage(std::string_view caption, std::string_view text, int dy) = 0;
 };
 
 class EditorWindow : public GraphWindow {
@@ -57,6 +78,18 @@ public:
     void lowerCaseText();
     // The engine has finished the execution line: the next line becomes it.
     void advanceExecutionLine();
+
+    // --- Run commands -------------------------------------------------------------------
+    void resetRun();
+    void clearRun();
+    void runFromStart(bool fast);
+    void runToEnd();
+    void runToCursor();
+    void goToOrStep();
+    void stepOrRunToCursor();
+
+    // --- File commands --------------------------------------------------------------------
+    void newProgram();
 
     // --- Status band and title ----------------------------------------------------
     void updateStatus();
@@ -100,6 +133,9 @@ private:
     void drawMarkingFrame(int r, int colour);
     bool fastRun() const { return host_.programRunning() && !host_.animationOn(); }
     bool handleEditingCommand(const Event& event);
+    bool handleRunCommand(const Event& event);
+    bool handleFileCommand(const Event& event);
+    bool executionIsCurrent() const { return execution.executionLine == lines.current(); }
     bool cursorMayShow() const { return !host_.inputHeldElsewhere() && !host_.programRunning(); }
 
     EditorHost& host_;

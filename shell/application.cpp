@@ -189,4 +189,29 @@ void Application::showDeclarations() { boxes_->showDeclarations(); }
 
 void Application::forwardToEditor(Event& event) { editor_->handleEvent(event); }
 
+void Application::resetStoreAndSession() { screen_->clearScreen(); }
+
+void Application::startLine(int, int) {}
+
+void Application::beginFastRun() {
+    animation_ = false;
+    restoreAnimation_ = true;
+}
+
+void Application::openDequeWindow() {}
+
+void Application::focusProgramScreen() { screen_->setScreenFocus(true); }
+
+void Application::enterTreeNavigation() {}
+
+void Application::openFileList() {}
+
+void Application::openFileNameDialog(bool) {}
+
+void Application::showWarning(std::string_view text) { boxes_->showWarning(true, text); }
+
+void Application::showMessage(std::string_view caption, std::string_view text, int dy) {
+    boxes_->showMessageBox(true, caption, text, kWarningColors, dy);
+}
+
 }  // namespace vetlan

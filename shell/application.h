@@ -46,6 +46,16 @@ public:
     bool programRunning() const override { return runActive_; }
     bool animationOn() const override { return animation_; }
     bool inputHeldElsewhere() const override;
+    void resetStoreAndSession() override;
+    void startLine(int from, int to) override;
+    void beginFastRun() override;
+    void openDequeWindow() override;
+    void focusProgramScreen() override;
+    void enterTreeNavigation() override;
+    void openFileList() override;
+    void openFileNameDialog(bool saveAs) override;
+    void showWarning(std::string_view text) override;
+    void showMessage(std::string_view caption, std::string_view text, int dy) override;
 
     // --- MessageBoxHost, ProgramScreenHost ----------------------------------------
     void setEditorCursorVisible(bool visible) override;
@@ -93,6 +103,7 @@ private:
     bool interactive_ = true;    // the next turn waits for input
     bool runActive_ = false;     // a program runs
     bool animation_ = true;      // the animation switch
+    bool restoreAnimation_ = false;  // a fast run turned the animation off
     bool scriptEnded_ = false;   // a script drove the environment and is over
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band

@@ -17,6 +17,22 @@ public:
     bool programRunning() const override { return running; }
     bool animationOn() const override { return animation; }
     bool inputHeldElsewhere() const override { return elsewhere; }
+    void resetStoreAndSession() override { ++resets; }
+    void startLine(int from, int to) override { starts.push_back({from, to}); }
+    void beginFastRun() override { animation = false; }
+    void showDeclarations() override { opened.push_back("declarations"); }
+    void openDequeWindow() override { opened.push_back("deque"); }
+    void focusProgramScreen() override { opened.push_back("screen"); }
+    void enterTreeNavigation() override { opened.push_back("tree"); }
+    void openFileList() override { opened.push_back("file list"); }
+    void openFileNameDialog(bool saveAs) override { opened.push_back(saveAs ? "save as" : "save"); }
+    void showWarning(std::string_view text) override { boxes.push_back(std::string(text)); }
+    void showMessage(std::string_view, std::string_view text, int) override { boxes.push_back(std::string(text)); }
+
+    int resets = 0;
+    std::vector<std::pair<int, int>> starts;
+    std::vector<std::string> opened;
+    std::vector<std::string> boxes;
     bool running = false;
     bool animation = true;
     bool elsewhere = false;
