@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kProgramPattern = "*.?RV";
 
 bool isOption(std::string_view a) { return a.starts_with("--"); }
-bool isSwitch(std::string_view a) { return a.starts_with("/"); }
+// "/" and one character choose the screen; anything longer that starts with "/"
+// is an absolute path on this platform.
+bool isSwitch(std::string_view a) { return a.starts_with("/") && a.size() <= 2; }
 
 bool readNumber(std::string_view text, int low, int high, int& out) {
     int value = 0;

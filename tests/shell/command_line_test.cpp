@@ -23,7 +23,8 @@ TEST(CommandLine, VideoSwitchAndTheLastFileArgument) {
         {{"/3"}, 3, ""},
         {{"/"}, 0, ""},
         {{"/x"}, 0, ""},
-        {{"/35", "a.trv"}, 3, "A.TRV"},
+        {{"/3", "a.trv"}, 3, "A.TRV"},
+        {{"/home/student/a.trv"}, 0, "/HOME/STUDENT/A.TRV"},  // an absolute path is no switch
         {{"first.trv", "/6", "second.trv"}, 6, "SECOND.TRV"},
         {{"урок.trv"}, 0, ""},  // checked below in code page 866
     };

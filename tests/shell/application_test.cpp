@@ -1,0 +1,55 @@
+#include "application_fixture.h"
+#include "platform/png_writer.h"
+
+namespace vetlan {
+namespace {
+
+class ApplicationTest : public ApplicationFixture {};
+
+TEST_F(ApplicationTest, StartsWithTheProgramAndDumpsItsState) {
+    const std::string program = writeProgram("list.trv", "BEGIN\n  WRITELN;\nEND.\n");
+    runScript("key Down End\ntype  { ок }\nstate s.json\nshot s.png\n", {program});
+    auto state = readState("s.json");
+    EXPECT_EQ(state["editor"]["lines"], nlohmann::json::array({"BEGIN", "  WRITELN; { ок }", "END."}));
+    EXPECT_EQ(state["editor"]["cursor"]["line"], 2);
+    EXPECT_EQ(state["editor"]["cursor"]["column"], 18);
+    EXPECT_TRUE(state["editor"]["modified"]);
+    // The name is upper-cased as typed names always were; it still finds the file.
+    std::string upper = program;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(state["editor"]["fileName"], upper);
+    EXPECT_TRUE(state["message"].is_null());
+    PngImage shot;
+    ASSERT_TRUE(readPng(path("s.png"), shot));
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.at(300, 8).b, 42 * 255 / 63);  // the blue title bar
+}
+
+TEST_F(ApplicationTest, QuittingWithUnsavedTextOfSeveralLinesWarnsFirst) {
+    runScript("type x\nkey Alt-F4\nstate one.json\n");
+    EXPECT_FALSE(std::filesystem::exists(path("one.json")));  // one line: the loop ended at once
+    EXPECT_TRUE(app->exitPending());
+
+    runScript("type x\nkey Enter\nkey Ctrl-Enter\ntype y\nkey Alt-F4\nstate two.json\nkey Esc\nstate three.json\n");
+    auto two = readState("two.json");
+    EXPECT_EQ(two["message"]["caption"], "Предупреждение");
+    EXPECT_FALSE(std::filesystem::exists(path("three.json")));  // the loop ended on Esc
+}
+
+TEST_F(ApplicationTest, DoubleClickInTheCornerQuits) {
+    runScript("dblclick 17 5\nstate still.json\ndblclick 8 8\nstate gone.json\n");
+    EXPECT_TRUE(std::filesystem::exists(path("still.json")));
+    EXPECT_FALSE(std::filesystem::exists(path("gone.json")));
+}
+
+TEST_F(ApplicationTest, DeclarationsBoxHoldsTheInput) {
+    runScript("key F5\nstate open.json\nkey Down\nstate still.json\ntype a\nstate closed.json\n");
+    EXPECT_EQ(readState("open.json")["message"]["caption"], "Объявления");
+    EXPECT_TRUE(readState("still.json")["windows"]["messageBox"]);
+    auto closed = readState("closed.json");
+    EXPECT_FALSE(closed["windows"]["messageBox"]);
+    EXPECT_EQ(closed["editor"]["lines"][0], "");  // the closing key typed nothing
+}
+
+}  // namespace
+}  // namespace vetlan
