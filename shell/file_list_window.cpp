@@ -97,7 +97,9 @@ void readDirectory(const std::string& mask, std::vector<SearchRec>& found) {
 
 std::string formatEntry(const SearchRec& entry) {
     const std::string& name = entry.name;
-    const std::size_t dot = name.find('.', 1);
+    // Leading dots belong to the name, so ".." is shown whole.
+    const std::size_t first = name.find_first_not_of('.');
+    const std::size_t dot = first == std::string::npos ? first : name.find('.', std::max<std::size_t>(first, 1));
     const std::string base = name.substr(0, std::min(dot, kBaseWidth));
     const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1, kExtWidth);
     std::string line = padded(base, 9) + padded(ext, 4);
