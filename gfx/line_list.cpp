@@ -1,6 +1,7 @@
 #include "gfx/line_list.h"
 
 #include <cassert>
+#include <utility>
 
 namespace vetlan {
 
@@ -183,6 +184,15 @@ void LineList::disposeAll() {
     head_ = tail_ = current_ = nullptr;
     count_ = 0;
     currentLine_ = 1;
+}
+
+void LineList::swap(LineList& other) {
+    assert(&budget_ == &other.budget_);
+    std::swap(head_, other.head_);
+    std::swap(tail_, other.tail_);
+    std::swap(current_, other.current_);
+    std::swap(count_, other.count_);
+    std::swap(currentLine_, other.currentLine_);
 }
 
 LineNode* LineList::newNode() {

@@ -113,6 +113,11 @@ public:
     // Frees every node, the first included; only clear makes the list usable again.
     void disposeAll();
 
+    // Exchanges the lines of two lists on the same budget, so that a window can
+    // show a text it does not own (the help text, the file list) in place of its
+    // own lines and give it back when it closes. Each list keeps an uncharged first node.
+    void swap(LineList& other);
+
 private:
     LineNode* newNode();          // charged; null when the budget or the count says no
     void freeNode(LineNode* node);  // releases the charge of a node that is not the last one

@@ -20,6 +20,11 @@ enum class HelpRequest {
     macros,     // the keyboard macros
     warnings,     // messages and warnings
     inputOutput,  // the program screen
+    editor,        // the editor and its keys
+    treeBrowsing,  // browsing the tree in the variables window
+    readInput,     // typing a value for READ
+    fileList,      // opening a program from the file list
+    saving,        // saving under a name
 };
 
 // The help viewer, as the windows see it; absent until the environment has one.

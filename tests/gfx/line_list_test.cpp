@@ -258,5 +258,21 @@ TEST(LineListMemory, DisposingGivesEveryChargeBack) {
     EXPECT_EQ(budget.freeTotal(), MemoryBudget::kStartBytes);
 }
 
+TEST_F(LineListTest, SwapExchangesTheTextsAndTheirChargesStayTrue) {
+    fill(3);
+    list.seekLine(2);
+    LineList other(budget);
+    ASSERT_TRUE(other.appendLine("only"));
+    list.swap(other);
+    EXPECT_EQ(texts(), Texts({"only"}));
+    EXPECT_EQ(other.getLine(3), "3");
+    EXPECT_EQ(other.currentLine(), 2);
+    list.swap(other);
+    other.disposeAll();
+    list.disposeAll();
+    EXPECT_EQ(budget.freeTotal(), MemoryBudget::kStartBytes) << "every charge given back once";
+    list.clear();
+}
+
 }  // namespace
 }  // namespace vetlan

@@ -1,0 +1,28 @@
+#pragma once
+// Reads the environment's text data files (help, macros) line by line as the old
+// text files were read: a line ends at CR LF, LF or a lone CR, at most 255
+// characters of it are kept and the rest is skipped, and Ctrl-Z ends the text.
+
+#include <fstream>
+#include <string>
+
+namespace vetlan {
+
+class TextLineReader {
+public:
+    static constexpr std::size_t kMaxLineLength = 255;  // characters kept of one line
+
+    // `path` is a code page 866 path; an empty one opens nothing.
+    explicit TextLineReader(const std::string& path);
+
+    bool isOpen() const { return open_; }
+    // The next line into `line`; false at the end of the text or on a read error.
+    bool readLine(std::string& line);
+
+private:
+    std::ifstream in_;
+    bool open_ = false;
+    bool endOfText_ = false;  // Ctrl-Z was read
+};
+
+}  // namespace vetlan
