@@ -356,6 +356,10 @@ void TreeView::toggleNodeMarker(VariableCell& cell) {
     cell.markerSlot = p->slot;
 }
 
+// The markers come back at the nodes' current slots. Each hides where it was
+// drawn (markerSlot), so none stays at an old place; the squares are not wiped
+// wholesale at every slot, since the places of the bottom level's markers cross
+// the earth signs of the level above.
 void TreeView::refreshMarkers() {
     std::array<VariableCell*, ProgramVariables::kCellCount> wasShown{};
     std::size_t count = 0;
@@ -364,13 +368,6 @@ void TreeView::refreshMarkers() {
         c.toggleMarker();
         wasShown[count++] = &c;
     });
-    {
-        PointerHidden hidden(context_.input);
-        for (int s = 1; s <= kSlotCount; ++s)
-            for (int cellIndex = 8; cellIndex <= 11; ++cellIndex)
-                if (auto r = markerRect(s, cellIndex))
-                    context_.kit.fillRect(r->x, r->y, r->x + r->width - 1, r->y + r->height - 1, background());
-    }
     for (std::size_t i = 0; i < count; ++i) wasShown[i]->toggleMarker();
 }
 

@@ -79,7 +79,7 @@ public:
     // --- Pointer markers ------------------------------------------------------------
     // The node side of a cell's marker, after the cell flipped markerShown.
     void toggleNodeMarker(VariableCell& cell);
-    // After a link assignment: markers off, every marker place wiped, markers on.
+    // After a link assignment: every shown marker off, then on at its node's slot.
     void refreshMarkers();
     // Where the marker of cell `cellIndex` stands beside slot s; none when that
     // cell has no place there.

@@ -48,6 +48,12 @@ protected:
         v.assign(CellValue::ofPtr(n));
         return n;
     }
+    // NEW(owner^.LLINK) or NEW(owner^.RLINK).
+    Node* newChild(Node& owner, LinkSide side) {
+        Node* n = store->allocateChild(owner, side);
+        EXPECT_EQ(heap().setLink(owner, side, n), ecNoError);
+        return n;
+    }
     // v := w for pointers.
     void copyPointer(VariableCell& v, const VariableCell& w) { v.assign(w.value); }
     int inUse() { return NodeHeap::kNodeCount - heap().freeCount(); }
