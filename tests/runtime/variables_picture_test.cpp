@@ -30,12 +30,17 @@ TEST_F(VariablesPicture, CreateTreeWithCellsAndMarkers) {
     copyPointer(P(), R());
     Q().assign(CellValue::ofPtr(root->rLink));          // F, slot 3
     S().assign(CellValue::ofPtr(root->rLink->lLink));   // H, slot 6
+    Node* n = root->lLink->rLink->rLink;  // N, slot 11: its parent P keeps a stub
+    ASSERT_EQ(n->info, 'N');
+    store->disposeNode(n);
     ASSERT_TRUE(writePng(device, "variables_picture.png"));
     ASSERT_TRUE(writeZoom(0, 40, 320, 135, 4, "variables_picture_left.png"));
     ASSERT_TRUE(writeZoom(320, 40, 320, 135, 4, "variables_picture_right.png"));
-    ASSERT_TRUE(writeZoom(0, 440, 320, 40, 4, "variables_picture_bottom.png"));
 
-    EXPECT_EQ(slotInfos(), "MTFWPHCYURNK.DA");
+    EXPECT_EQ(slotInfos(), "MTFWPHCYUR.K.DA");
+    const Rect p = view().slot(5).bounds;
+    EXPECT_EQ(countPixels(p.x + 13, p.y + 6, p.x + 29, p.y + 6, 0), 17) << "the stub toward N";
+    EXPECT_EQ(pixel(p.x + 30, p.y + 6), 7);
     EXPECT_EQ(P().valueText(), "ok:M");
     EXPECT_EQ(S().valueText(), "ok:H");
 }
