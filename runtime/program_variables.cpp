@@ -49,7 +49,7 @@ void ProgramVariables::undeclareAll() {
 
 void ProgramVariables::forEachNaming(const Node* node, const std::function<void(VariableCell&)>& action) {
     for (auto& c : cells_)
-        if (c->cellType == CellType::Ptr && c->value.node == node) action(*c);
+        if (c->pointee() == node && node) action(*c);
 }
 
 void ProgramVariables::forEachPointer(const std::function<void(VariableCell&)>& action) {

@@ -33,7 +33,7 @@ public:
     void undeclareAll();
     int nextCell() const { return nextCell_; }
 
-    // Calls `action` for every PTR cell whose value names `node`.
+    // Calls `action` for every PTR cell holding a value that names `node` (not nil).
     void forEachNaming(const Node* node, const std::function<void(VariableCell&)>& action);
     // Calls `action` for every PTR cell.
     void forEachPointer(const std::function<void(VariableCell&)>& action);
