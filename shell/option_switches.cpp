@@ -65,8 +65,13 @@ bool OptionSwitches::toggleSwitch(std::uint16_t command, EditorWindow& editor, M
     bool& state = s->editorField != nullptr ? editor.*(s->editorField) : this->*(s->ownField);
     state = !state;
     if (s->ownField == &OptionSwitches::animation) animationChosen_ = state;
-    // The frames of the outline marking are erased while this flag is set.
-    if (s->repaint == Repaint::editorAfterFrames) editor.frameCleanup = true;
+    if (s->repaint == Repaint::editorAfterFrames) {
+        // The frames of the outline marking are erased while this flag is set.
+        editor.frameCleanup = true;
+        // The editor outlines the execution line only once it has moved; after
+        // the switch it is outlined (or barred) at once.
+        editor.lastDrawnExecution = nullptr;
+    }
     repaintEditor(editor, s->repaint);
     // The text follows the state, so it cannot drift from it.
     if (MenuItem* item = findMenuItem(menuItems, command); item != nullptr && !item->param.empty())

@@ -129,6 +129,12 @@ protected:
         const Rect r = view.getItemRect(item);
         return pixel(r.x + 1, r.y + 1);
     }
+    // How many of a view's entries are drawn highlighted.
+    int highlightedEntries(const MenuView& view) const {
+        int n = 0;
+        for (const MenuItem* p = view.menu.items.get(); p != nullptr; p = p->next.get()) n += paperOf(view, p) == 1;
+        return n;
+    }
     std::vector<std::uint8_t> snapshot() const {
         return {device.pixels(), device.pixels() + device.width() * device.height()};
     }

@@ -187,6 +187,12 @@ TEST_F(MenuTest, TheSecondOpeningIsCopiedFromTheCacheWithTheRememberedItem) {
         EXPECT_EQ(chain(), "Файл/Сохранить");
         EXPECT_EQ(paperOf(*box, box->current), 1);
         EXPECT_EQ(paperOf(*box, box->menu.items.get()), 7);
+        press({kDown, kDown});
+    });
+    then([&] {
+        EXPECT_EQ(chain(), "Файл/Печать");
+        EXPECT_EQ(highlightedEntries(*bar->openBox), 1);
+        EXPECT_EQ(highlightedEntries(*bar), 1);
         press({kEsc});
     });
     press({kDown});
@@ -213,6 +219,7 @@ TEST_F(MenuTest, WithoutRoomForTheCacheBoxesAreDrawnInFull) {
             for (int x = r.x; x <= r.x + r.width; ++x) ink += pixel(x, r.y + 8) == 0;
             EXPECT_GT(ink, 10) << "the first item's text is still there";
             EXPECT_EQ(paperOf(*box, box->current), 1);
+            EXPECT_EQ(highlightedEntries(*box), 1);
             press({kEsc});
         });
     };
