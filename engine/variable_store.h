@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/cell_type.h"
+#include "gfx/cell_type.h"
 
 namespace vetlan {
 

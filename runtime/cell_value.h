@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
+#include "gfx/cell_type.h"
+
 namespace vetlan {
 
 struct Node;
-
-// Types of the cells; the numbers are the language's type tags minus one.
-enum class CellType : std::uint8_t { Int = 0, Bool = 1, Char = 2, Ptr = 3, None = 4 };
 
 struct CellValue {
     std::int32_t scalar = 0;  // Int: -32768..32767; Bool: 0 or 1; Char: 0..255

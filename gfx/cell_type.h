@@ -1,6 +1,7 @@
 #pragma once
 // The type of a variable cell of the runtime store. The type tag of a value of
-// the cell's variable is its CellType + 1 (see TypeTag).
+// the cell's variable is its CellType + 1 (see TypeTag). The engine and the store
+// both speak of it, so it lives below them.
 
 #include <cstdint>
 
