@@ -415,6 +415,9 @@ bool EditorWindow::handleRunCommand(const Event& event) {
         case cmGoToLine: goToOrStep(); break;
         case cmEnter: stepOrRunToCursor(); break;
         case cmDeclarations: host_.showDeclarations(); break;
+        case cmContextHelp:
+            if (context_.help) context_.help->openHelp(HelpRequest::editor);
+            break;
         case cmDeque: host_.openDequeWindow(); break;
         case cmProgramScreen:
             hideCursor();

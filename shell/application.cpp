@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "shell/input_translation.h"
+#include "shell/menu_bar_builder.h"
 
 namespace vetlan {
 
@@ -36,9 +37,18 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 
 Application::~Application() = default;
 
+namespace {
+
+// The path of a data file as the system names it; empty when there is none.
+std::string dataFilePath(std::string_view name) {
+    const std::string found = findDataFile(name);
+    return found.empty() ? std::string() : systemPath(found);
+}
+
+}  // namespace
+
 bool Application::init(int& exitCode) {
     startDirectory_ = currentDirectory();
-    exitPending_ = false;
 
     PlatformOptions options;
     options.headless = commandLine_.headless;
@@ -53,9 +63,14 @@ bool Application::init(int& exitCode) {
     }
     if (ScriptedEventSource* script = platform_->script()) script->setHost(this);
 
-    messages_ = std::make_unique<MessageTable>(platform_->memory());
-    const std::string messageFile = findDataFile("TROV.ERR");
-    messages_->loadMessageFile(messageFile.empty() ? std::string() : systemPath(messageFile));
+    // The message, macro and help files, in this order, before the screen opens.
+    MemoryBudget& memory = platform_->memory();
+    messages_ = std::make_unique<MessageTable>(memory);
+    messages_->loadMessageFile(dataFilePath("TROV.ERR"));
+    macros_ = std::make_unique<MacroTable>(memory);
+    macros_->loadMacroFile(dataFilePath("TROV.ALT"));
+    helpText_ = std::make_unique<HelpText>(memory);
+    loadHelpFile(*helpText_, dataFilePath("TROV.HLP"), *macros_);
 
     GraphicsDevice& device = platform_->graphics();
     setup_.videoModeSwitch = commandLine_.videoModeSwitch;
@@ -71,6 +86,9 @@ bool Application::init(int& exitCode) {
     context_ = std::make_unique<WindowContext>(
         WindowContext{device, *kit_, setup_, platform_->events(), events_, platform_->memory()});
     boxes_ = std::make_unique<MessageBoxes>(*context_, *this);
+    help_ = std::make_unique<HelpViewer>(*context_, *this, layout_.help, *helpText_);
+    context_->help = help_.get();
+    menuBar_ = buildMenuBar(*context_);
     openWorkspace();
     return true;
 }
@@ -88,6 +106,8 @@ void Application::openWorkspace() {
     stackWindow_->raisedFrame = true;
     stackWindow_->windowStyle = false;
     stackWindow_->draw();
+    store_ = std::make_unique<RuntimeStore>(*context_, *variablesWindow_, layout_.stack);
+    store_->warnings = switches_.warnings;
     screen_ = std::make_unique<ProgramScreen>(*context_, *this, layout_.screen);
     screen_->draw();
 
@@ -100,6 +120,10 @@ void Application::openWorkspace() {
     editor_->draw();
     editor_->showFileName(editor_->fileName);
     editor_->showCursor();
+    dialogs_ = std::make_unique<FileDialogs>(*context_, *this, layout_, *editor_, *messages_);
+    dialogs_->selection.fileMask = commandLine_.fileMask;
+    exitGuard_ = std::make_unique<ExitGuard>(events_, *editor_, *help_, *dialogs_, *this);
+    menuBar_->draw();
     platform_->events().showMouse();
 }
 
@@ -164,8 +188,12 @@ void Application::waitCommand(Event& event) {
 }
 
 void Application::done() {
+    if (help_) help_->close();
     if (boxes_) boxes_->closeMessageBox();
+    if (dialogs_) dialogs_->closeAll();
     if (editor_) editor_->done();
+    if (helpText_) freeHelpText(*helpText_);
+    if (macros_) macros_->freeMacros();
     if (messages_) messages_->freeMessageFile();
     if (platform_) platform_->graphics().closeGraph();
     setCurrentDirectory(startDirectory_);
@@ -189,14 +217,18 @@ void Application::showDeclarations() { boxes_->showDeclarations(); }
 
 void Application::forwardToEditor(Event& event) { editor_->handleEvent(event); }
 
-void Application::resetStoreAndSession() { screen_->clearScreen(); }
+void Application::resetStoreAndSession() {
+    store_->resetStore();
+    screen_->clearScreen();
+}
+
+void Application::resetAfterLoad() { resetStoreAndSession(); }
+
+bool Application::screenOrTreeFocused() const { return screenFocused(); }
 
 void Application::startLine(int, int) {}
 
-void Application::beginFastRun() {
-    animation_ = false;
-    restoreAnimation_ = true;
-}
+void Application::beginFastRun() { switches_.beginFastRun(); }
 
 void Application::openDequeWindow() {}
 
@@ -204,9 +236,12 @@ void Application::focusProgramScreen() { screen_->setScreenFocus(true); }
 
 void Application::enterTreeNavigation() {}
 
-void Application::openFileList() {}
+void Application::openFileList() { dialogs_->open(); }
 
-void Application::openFileNameDialog(bool) {}
+void Application::openFileNameDialog(bool saveAs) {
+    if (saveAs) dialogs_->saveAs();
+    else dialogs_->save();
+}
 
 void Application::showWarning(std::string_view text) { boxes_->showWarning(true, text); }
 

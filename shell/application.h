@@ -19,11 +19,24 @@
 #include "platform/scripted_event_source.h"
 #include "runtime/message_box.h"
 #include "runtime/program_screen.h"
+#include "runtime/runtime_store.h"
 #include "shell/command_line.h"
+#include "shell/dialog_host.h"
+#include "shell/exit_guard.h"
+#include "shell/file_dialogs.h"
+#include "shell/help_text.h"
+#include "shell/help_viewer.h"
+#include "shell/macro_table.h"
+#include "shell/menu_bar.h"
+#include "shell/option_switches.h"
 
 namespace vetlan {
 
-class Application final : public EditorHost, public MessageBoxHost, public ProgramScreenHost, public ScriptHost {
+class Application final : public EditorHost,
+                          public MessageBoxHost,
+                          public ProgramScreenHost,
+                          public DialogHost,
+                          public ScriptHost {
 public:
     explicit Application(CommandLine commandLine);
     ~Application() override;
@@ -39,12 +52,11 @@ public:
     // --- The main loop's parts ----------------------------------------------------
     void waitCommand(Event& event);
     void dispatch(Event& event);
-    void confirmExit(Event& event);
     void palettePulse();
 
     // --- EditorHost ------------------------------------------------------------------
     bool programRunning() const override { return runActive_; }
-    bool animationOn() const override { return animation_; }
+    bool animationOn() const override { return switches_.animation; }
     bool inputHeldElsewhere() const override;
     void resetStoreAndSession() override;
     void startLine(int from, int to) override;
@@ -65,6 +77,12 @@ public:
     void showDeclarations() override;
     void forwardToEditor(Event& event) override;
 
+    // --- DialogHost ------------------------------------------------------------------
+    bool editorHoldsInput() const override { return !anyReceiverHoldsInput(); }
+    bool screenOrTreeFocused() const override;
+    bool helpOpen() const override { return help_ && help_->helpOpen(); }
+    void resetAfterLoad() override;
+
     // --- ScriptHost ------------------------------------------------------------------
     void writeState(const std::string& path) override;
 
@@ -75,7 +93,9 @@ public:
     MessageBoxes& messageBoxes() { return *boxes_; }
     EventSlots& events() { return events_; }
     const WindowLayout& layout() const { return layout_; }
-    bool exitPending() const { return exitPending_; }
+    bool exitPending() const { return exitGuard_ && exitGuard_->exitPending(); }
+    RuntimeStore& store() { return *store_; }
+    OptionSwitches& switches() { return switches_; }
 
 private:
     void openWorkspace();
@@ -83,6 +103,7 @@ private:
     void drawActivityIndicator(char mark);
     bool anyReceiverHoldsInput() const;
     bool routeToInputHolder(Event& event);
+    void routeCommand(Event& event);
     void showPostedMessage(const Event& event);
 
     CommandLine commandLine_;
@@ -94,16 +115,21 @@ private:
     std::unique_ptr<DrawingKit> kit_;
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<MessageBoxes> boxes_;
+    std::unique_ptr<MacroTable> macros_;
+    std::unique_ptr<HelpText> helpText_;
+    std::unique_ptr<HelpViewer> help_;
+    std::unique_ptr<MenuBar> menuBar_;
+    OptionSwitches switches_;
     std::unique_ptr<Panel> variablesWindow_;
     std::unique_ptr<Panel> stackWindow_;
+    std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<ProgramScreen> screen_;
     std::unique_ptr<EditorWindow> editor_;
+    std::unique_ptr<FileDialogs> dialogs_;
+    std::unique_ptr<ExitGuard> exitGuard_;
 
-    bool exitPending_ = false;   // quit was asked with unsaved text
     bool interactive_ = true;    // the next turn waits for input
     bool runActive_ = false;     // a program runs
-    bool animation_ = true;      // the animation switch
-    bool restoreAnimation_ = false;  // a fast run turned the animation off
     bool scriptEnded_ = false;   // a script drove the environment and is over
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band

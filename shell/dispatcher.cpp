@@ -11,55 +11,57 @@
 namespace vetlan {
 
 bool Application::anyReceiverHoldsInput() const {
-    return boxes_->messageBoxOpen() || screen_->screenFocused();
+    return help_->helpOpen() || boxes_->messageBoxOpen() || dialogs_->fileNameDialogOpen() ||
+           dialogs_->fileListOpen() || screen_->screenFocused();
 }
 
 // The receivers that can hold the input, in the order they are asked.
 bool Application::routeToInputHolder(Event& event) {
-    if (boxes_->messageBoxOpen()) {
-        boxes_->handleEvent(event);
-        return true;
-    }
-    if (screen_->screenFocused()) {
-        screen_->handleEvent(event);
-        return true;
-    }
-    return false;
+    if (help_->helpOpen()) help_->handleEvent(event);
+    else if (boxes_->messageBoxOpen()) boxes_->handleEvent(event);
+    else if (dialogs_->fileNameDialogOpen()) dialogs_->handleFileNameDialogEvent(event);
+    else if (dialogs_->fileListOpen()) dialogs_->handleFileListEvent(event);
+    else if (screen_->screenFocused()) screen_->handleEvent(event);
+    else return false;
+    return true;
 }
 
 void Application::dispatch(Event& event) {
-    if (event.kind == evCommand && exitPending_) {
-        // Quitting waits only for the dialogs that may still save the text.
-        events_.setEvent(evCommand, cmEndLoop);
-        event = events_.currentEvent;
+    if (event.kind == evCommand && exitGuard_->exitPending()) {
+        // Quitting waits only for the windows that may still save the text.
+        exitGuard_->routeWhileExiting(event);
     } else if (event.kind == evCommand) {
-        if (!routeToInputHolder(event)) {
-            if (event.code == cmPalettePulse) {
-                palettePulse();
-                events_.clearEvent(event);
-            } else {
-                editor_->handleEvent(event);
-            }
-        }
-        if (event.kind == evCommand && event.code == cmQuit) confirmExit(event);
+        if (!routeToInputHolder(event)) routeCommand(event);
+        if (event.kind == evCommand && event.code == cmQuit) exitGuard_->confirmExit(event);
     }
     if (event.kind == evMessage) showPostedMessage(event);
     interactive_ = !runActive_ || anyReceiverHoldsInput();
+    if (!runActive_ && switches_.restoreAnimation) switches_.restoreAfterFastRun();
+}
+
+// A command nobody holds the input for: the menu bar, a switch, the palette
+// pulse, a macro, or the editor.
+void Application::routeCommand(Event& event) {
+    if (event.code == cmMenu) {
+        editor_->hideCursor();
+        menuBar_->handleEvent(event);
+        editor_->showCursor();
+        kit_->restoreDrawingState();
+    } else if (isOptionCommand(event.code)) {
+        if (event.code == cmPalettePulse) palettePulse();
+        else switches_.toggleSwitch(event.code, *editor_, menuBar_->items());
+        store_->warnings = switches_.warnings;
+        events_.clearEvent(event);
+    } else if (event.code == cmMacro) {
+        expandMacro(*macros_, *editor_, events_, event);
+    } else {
+        editor_->handleEvent(event);
+    }
 }
 
 void Application::showPostedMessage(const Event& event) {
     boxes_->showErrorMessage(event.code, messages_->errorText(event.code), !messages_->hasFileText(event.code),
                              runActive_);
-}
-
-void Application::confirmExit(Event& event) {
-    exitPending_ = true;
-    if (editor_->modified && editor_->count() > 1) {
-        boxes_->showWarning(true, "Файл не сохранен. ESC - выйти без сохранения!"_cp);
-        return;
-    }
-    events_.setEvent(evCommand, cmEndLoop);
-    event = events_.currentEvent;
 }
 
 // The whole palette fades out and in until a mouse button or a key, then comes

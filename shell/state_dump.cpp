@@ -32,6 +32,57 @@ json screenState(const ProgramScreen& screen) {
     return lines;
 }
 
+const char* typeName(CellType type) {
+    switch (type) {
+        case CellType::Int: return "int";
+        case CellType::Bool: return "bool";
+        case CellType::Char: return "char";
+        case CellType::Ptr: return "ptr";
+        case CellType::None: return "none";
+    }
+    return "none";
+}
+
+json cellState(const VariableCell& cell, int index) {
+    return {{"index", index},
+            {"label", cp866ToUtf8(cell.label)},
+            {"type", typeName(cell.cellType)},
+            {"hasValue", cell.hasValue},
+            {"text", cp866ToUtf8(cell.valueText())}};
+}
+
+json infoOf(const Node* node, const NodeHeap& heap) {
+    if (!node || !heap.isLive(node) || !node->infoSet) return nullptr;
+    return cp866ToUtf8(std::string(1, node->info));
+}
+
+json storeCells(const RuntimeStore& store) {
+    json cells = json::array();
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) cells.push_back(cellState(store.variables.cell(i), i));
+    return cells;
+}
+
+json stackCells(const RuntimeStore& store) {
+    json cells = json::array();
+    for (int k = 1; k <= store.stack.stackCapacity; ++k) cells.push_back(cellState(store.stack.cell(k), k));
+    return cells;
+}
+
+json dequeState(const RuntimeStore& store) {
+    json elements = json::array();
+    for (const DequeElement* e = store.deque.left; e; e = e->next) elements.push_back(infoOf(e->node, store.heap));
+    return {{"count", store.deque.count}, {"elements", elements}};
+}
+
+json treeState(const RuntimeStore& store) {
+    json slots = json::array();
+    for (int s = 1; s <= TreeView::kSlotCount; ++s) {
+        const TreeSlot& slot = store.treeView.slot(s);
+        if (slot.occupied) slots.push_back({{"slot", s}, {"info", infoOf(slot.node, store.heap)}});
+    }
+    return slots;
+}
+
 json messageState(const MessageBoxes& boxes) {
     const MessageBox* box = boxes.box();
     if (!box) return nullptr;
@@ -48,18 +99,18 @@ void Application::writeState(const std::string& path) {
     json state = {
         {"editor", editorState(editor)},
         {"run", {{"runActive", runActive_}, {"codeActive", false}}},
-        {"cells", json::array()},
-        {"stack", json::array()},
-        {"deque", {{"count", 0}, {"elements", json::array()}}},
-        {"heap", {{"inUse", 0}}},
-        {"tree", json::array()},
+        {"cells", storeCells(*store_)},
+        {"stack", stackCells(*store_)},
+        {"deque", dequeState(*store_)},
+        {"heap", {{"inUse", NodeHeap::kNodeCount - store_->heap.freeCount()}}},
+        {"tree", treeState(*store_)},
         {"screen", screenState(*screen_)},
         {"message", messageState(*boxes_)},
         {"windows",
-         {{"help", false},
+         {{"help", help_->helpOpen()},
           {"messageBox", boxes_->messageBoxOpen()},
-          {"fileNameDialog", false},
-          {"fileList", false},
+          {"fileNameDialog", dialogs_->fileNameDialogOpen()},
+          {"fileList", dialogs_->fileListOpen()},
           {"screenFocused", screen_->screenFocused()},
           {"inputActive", false},
           {"treeNavigation", false},
@@ -70,8 +121,8 @@ void Application::writeState(const std::string& path) {
           {"syntaxInMarkedLines", editor.syntaxInMarkedLines},
           {"syntaxHighlight", editor.syntaxHighlight},
           {"colourMarking", editor.colourMarking},
-          {"animation", animation_},
-          {"warnings", true}}},
+          {"animation", switches_.animation},
+          {"warnings", switches_.warnings}}},
     };
     std::ofstream(path) << state.dump(2) << '\n';
 }
