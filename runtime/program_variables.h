@@ -32,6 +32,8 @@ public:
     // Every cell back to no name, type None and the neutral colours.
     void undeclareAll();
     int nextCell() const { return nextCell_; }
+    // The compiler keeps the count itself while it declares a VAR group.
+    void setNextCell(int next) { nextCell_ = next < 1 ? 1 : (next > kCellCount + 1 ? kCellCount + 1 : next); }
 
     // Calls `action` for every PTR cell holding a value that names `node` (not nil).
     void forEachNaming(const Node* node, const std::function<void(VariableCell&)>& action);

@@ -1,0 +1,117 @@
+#include "shell/store_adapter.h"
+
+namespace vetlan {
+
+// --- Reference numbers -------------------------------------------------------------
+
+Node* StoreAdapter::nodeOf(NodeRef ref) const {
+    if (ref == kNilNode) return nullptr;
+    if (ref >= 1 && ref <= NodeHeap::kNodeCount) return &store_.heap.node(ref - 1);
+    return store_.heap.danglingNode();
+}
+
+NodeRef StoreAdapter::refOf(const Node* node) const {
+    if (!node) return kNilNode;
+    if (store_.heap.isTableNode(node)) return nodeRefOf(static_cast<int>(node - &store_.heap.node(0)));
+    return kDanglingNode;
+}
+
+// --- Declarations --------------------------------------------------------------------
+
+std::int16_t StoreAdapter::varCount() const { return static_cast<std::int16_t>(store_.variables.nextCell()); }
+
+void StoreAdapter::setVarCount(std::int16_t count) { store_.variables.setNextCell(count); }
+
+std::string_view StoreAdapter::cellLabel(int index) const { return cell(index).label; }
+
+CellType StoreAdapter::cellType(int index) const { return cell(index).cellType; }
+
+void StoreAdapter::setCellLabel(int index, std::string_view label) { cell(index).label = label.substr(0, 4); }
+
+void StoreAdapter::declareCell(int index, CellType type) { cell(index).declare(cell(index).label, type); }
+
+// --- Cells -----------------------------------------------------------------------------
+
+bool StoreAdapter::hasValue(int index) const { return cell(index).hasValue; }
+
+std::int32_t StoreAdapter::value(int index) const {
+    const VariableCell& c = cell(index);
+    return c.cellType == CellType::Ptr ? refOf(c.value.node) : c.value.scalar;
+}
+
+void StoreAdapter::assign(int index, std::int32_t v) {
+    VariableCell& c = cell(index);
+    switch (c.cellType) {
+        case CellType::Ptr: c.assign(CellValue::ofPtr(nodeOf(v))); break;
+        case CellType::Int: c.assign(CellValue::ofInt(v)); break;
+        case CellType::Bool: c.assign(CellValue::ofBool(v != 0)); break;
+        case CellType::Char: c.assign(CellValue::ofChar(static_cast<char>(v))); break;
+        case CellType::None: break;
+    }
+}
+
+// --- Nodes -------------------------------------------------------------------------------
+
+int StoreAdapter::indexOf(NodeRef ref) const { return store_.heap.indexOf(nodeOf(ref)); }
+
+NodeFields StoreAdapter::node(NodeRef ref) const {
+    const Node* n = nodeOf(ref);
+    if (!n || !store_.heap.isTableNode(n)) return {};
+    return {static_cast<unsigned char>(n->info), static_cast<unsigned char>(n->lTag), static_cast<unsigned char>(n->rTag),
+            refOf(n->lLink), refOf(n->rLink), n->alive, n->infoSet, n->lLinkSet, n->rLinkSet, n->slot};
+}
+
+NodeRef StoreAdapter::allocate() { return refOf(store_.heap.allocate()); }
+
+bool StoreAdapter::slotOccupied(int slot) const { return store_.treeView.slot(slot).occupied; }
+
+void StoreAdapter::placeNewNode(NodeRef ref, int slot) {
+    Node* n = nodeOf(ref);
+    if (!n || !store_.heap.isTableNode(n)) return;
+    n->alive = true;
+    if (slot < 1 || slot > TreeView::kSlotCount) return;
+    n->slot = static_cast<std::uint8_t>(slot);
+    store_.treeView.slot(slot).node = n;
+    store_.treeView.occupyNew(slot);
+}
+
+void StoreAdapter::setInfo(NodeRef ref, unsigned char c) { store_.heap.setInfo(*nodeOf(ref), static_cast<char>(c)); }
+
+void StoreAdapter::setLTag(NodeRef ref, unsigned char c) { store_.heap.setLTag(*nodeOf(ref), static_cast<char>(c)); }
+
+void StoreAdapter::setRTag(NodeRef ref, unsigned char c) { store_.heap.setRTag(*nodeOf(ref), static_cast<char>(c)); }
+
+ErrorCode StoreAdapter::setLLink(NodeRef owner, NodeRef target) {
+    return store_.heap.setLLink(*nodeOf(owner), nodeOf(target));
+}
+
+ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
+    return store_.heap.setRLink(*nodeOf(owner), nodeOf(target));
+}
+
+void StoreAdapter::dispose(NodeRef ref) {
+    Node* copy = nodeOf(ref);
+    store_.heap.dispose(copy);
+}
+
+ErrorCode StoreAdapter::createTree(std::string_view text) { return store_.heap.createTree(text); }
+
+void StoreAdapter::showFrom(int index) { store_.treeView.showFrom(cell(index)); }
+
+// --- Deque and stack ----------------------------------------------------------------------
+
+bool StoreAdapter::insertLeft(int index) { return store_.deque.insertLeft(cell(index)) == ecDeqOver; }
+
+bool StoreAdapter::insertRight(int index) { return store_.deque.insertRight(cell(index)) == ecDeqOver; }
+
+void StoreAdapter::takeLeft(int index, int errCell) { store_.deque.takeLeft(cell(index), cell(errCell)); }
+
+void StoreAdapter::takeRight(int index, int errCell) { store_.deque.takeRight(cell(index), cell(errCell)); }
+
+ErrorCode StoreAdapter::push(int index) { return store_.stack.push(cell(index)); }
+
+ErrorCode StoreAdapter::pop(int index) { return store_.stack.pop(cell(index)); }
+
+bool StoreAdapter::stackIsEmpty() const { return store_.stack.isEmpty(); }
+
+}  // namespace vetlan

@@ -1,0 +1,61 @@
+#pragma once
+// The runtime store as the engine sees it: variable cells by number, nodes by
+// reference number, the deque and the stack. The store keeps its own pointers
+// and pictures; this adapter only translates between the two.
+
+#include "engine/runtime_store_port.h"
+#include "engine/variable_store.h"
+#include "runtime/runtime_store.h"
+
+namespace vetlan {
+
+class StoreAdapter final : public RuntimeStorePort, public VariableStore {
+public:
+    explicit StoreAdapter(RuntimeStore& store) : store_(store) {}
+
+    // --- VariableStore ------------------------------------------------------------
+    std::int16_t varCount() const override;
+    void setVarCount(std::int16_t count) override;
+    std::string_view cellLabel(int cell) const override;
+    CellType cellType(int cell) const override;
+    void setCellLabel(int cell, std::string_view label) override;
+    void declareCell(int cell, CellType type) override;
+
+    // --- RuntimeStorePort ---------------------------------------------------------
+    bool hasValue(int cell) const override;
+    std::int32_t value(int cell) const override;
+    void assign(int cell, std::int32_t value) override;
+    int indexOf(NodeRef node) const override;
+    NodeFields node(NodeRef node) const override;
+    NodeRef allocate() override;
+    bool slotOccupied(int slot) const override;
+    void placeNewNode(NodeRef node, int slot) override;
+    void setInfo(NodeRef node, unsigned char c) override;
+    void setLTag(NodeRef node, unsigned char c) override;
+    void setRTag(NodeRef node, unsigned char c) override;
+    ErrorCode setLLink(NodeRef owner, NodeRef target) override;
+    ErrorCode setRLink(NodeRef owner, NodeRef target) override;
+    void dispose(NodeRef node) override;
+    ErrorCode createTree(std::string_view text) override;
+    void showFrom(int cell) override;
+    bool insertLeft(int cell) override;
+    bool insertRight(int cell) override;
+    void takeLeft(int cell, int errCell) override;
+    void takeRight(int cell, int errCell) override;
+    ErrorCode push(int cell) override;
+    ErrorCode pop(int cell) override;
+    bool stackIsEmpty() const override;
+    bool warningsOn() const override { return store_.warnings; }
+
+    // Reference numbers and the store's own pointers.
+    Node* nodeOf(NodeRef ref) const;
+    NodeRef refOf(const Node* node) const;
+
+private:
+    VariableCell& cell(int index) { return store_.variables.cell(index); }
+    const VariableCell& cell(int index) const { return store_.variables.cell(index); }
+
+    RuntimeStore& store_;
+};
+
+}  // namespace vetlan
