@@ -2,8 +2,15 @@
 
 namespace vetlan {
 
-Interpreter::Interpreter(ProgramText& text, VariableStore& store, EventSlots& events)
-    : text_(text), store_(store), events_(events) {
+Interpreter::Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events,
+                         RuntimeStorePort& store, ProgramOutput& output, ReadInput& read, RandomGenerator& random)
+    : text_(text),
+      store_(variables),
+      events_(events),
+      runtime_(store),
+      output_(output),
+      read_(read),
+      random_(random) {
     buildCharTokenTable();
     buildKeywordTable();
     forLines_.reserve(16);
@@ -27,8 +34,13 @@ void Interpreter::resetSession() {
     bodyStarted_ = false;
     endLine_ = 2;
     lineVisits_.fill(0);
+    runActive_ = false;
+    codeActive_ = false;
+    code_.pc = 0;
     saveLineStart();
 }
+
+void Interpreter::clearLineCounters() { lineVisits_.fill(0); }
 
 void Interpreter::prepareLine(std::int16_t line) {
     lineNumber_ = line;
@@ -103,6 +115,7 @@ void Interpreter::saveLineStart() {
     lineStart_.forCount = forCount_;
     lineStart_.controlStack = controlStack_;
     lineStart_.controlTop = controlTop_;
+    lineStart_.skipping = skipping_;
     lineStart_.bodyStarted = bodyStarted_;
     lineStart_.prevEndedAtEol = prevEndedAtEol_;
 }
@@ -116,6 +129,9 @@ void Interpreter::restoreLineStart() {
     forCount_ = lineStart_.forCount;
     controlStack_ = lineStart_.controlStack;
     controlTop_ = lineStart_.controlTop;
+    // Skip mode belongs to the markers: a corrected line must be skipped or
+    // run as it would have been from the line's start.
+    skipping_ = lineStart_.skipping;
     bodyStarted_ = lineStart_.bodyStarted;
     prevEndedAtEol_ = lineStart_.prevEndedAtEol;
 }
