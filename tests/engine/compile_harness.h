@@ -3,7 +3,9 @@
 // without executing anything: a program text and a store held in memory, one
 // fresh Interpreter, and the code or the first error of a line.
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -41,6 +43,16 @@ struct InterpreterTestAccess {
         engine.code_.codeCount = static_cast<std::int16_t>(count);
     }
     static void setStringCount(Interpreter& engine, int count) { engine.stringCount_ = count; }
+
+    // Runs `code` as the code of one statement, without a compiler, until it
+    // has finished or failed: markers in orders no compiled line produces.
+    static void runCode(Interpreter& engine, std::initializer_list<Instruction> code) {
+        std::copy(code.begin(), code.end(), engine.code_.code.begin());
+        engine.code_.codeCount = static_cast<std::int16_t>(code.size());
+        engine.code_.stmtStart = 0;
+        engine.beginExecution();
+        while (engine.codeActive()) engine.executeStep();
+    }
 };
 
 class CompileHarness {
