@@ -57,6 +57,7 @@ void Interpreter::prepareLine(std::int16_t line) {
     // A string left open by an error on an earlier line must not keep the
     // next line from being upper-cased.
     rawChars_ = false;
+    loopExitCount_ = 0;
     saveLineStart();
 }
 
@@ -134,6 +135,37 @@ void Interpreter::restoreLineStart() {
     skipping_ = lineStart_.skipping;
     bodyStarted_ = lineStart_.bodyStarted;
     prevEndedAtEol_ = lineStart_.prevEndedAtEol;
+}
+
+// Called right after a loop's closing marker has been emitted and its
+// construct popped.
+void Interpreter::recordLoopExit() {
+    if (errorFlag_ || loopExitCount_ == kLoopExitCapacity) return;
+    LoopExit& exit = loopExits_[static_cast<std::size_t>(loopExitCount_++)];
+    exit.instruction = static_cast<std::int16_t>(code_.codeCount - 1);
+    exit.constructStack = constructStack_;
+    exit.constructTop = constructTop_;
+    exit.forStack = forStack_;
+    exit.forCount = forCount_;
+    exit.bodyStarted = bodyStarted_;
+    exit.endLine = endLine_;
+}
+
+// The loop's line starts again as it started before: at the start of a line,
+// with the constructs open that were open when the loop closed.
+void Interpreter::restoreLoopExit(std::int16_t instruction) {
+    for (int i = 0; i < loopExitCount_; ++i) {
+        const LoopExit& exit = loopExits_[static_cast<std::size_t>(i)];
+        if (exit.instruction != instruction) continue;
+        constructStack_ = exit.constructStack;
+        constructTop_ = exit.constructTop;
+        forStack_ = exit.forStack;
+        forCount_ = exit.forCount;
+        bodyStarted_ = exit.bodyStarted;
+        endLine_ = exit.endLine;
+        prevEndedAtEol_ = true;
+        return;
+    }
 }
 
 }  // namespace vetlan

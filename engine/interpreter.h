@@ -204,6 +204,8 @@ private:
     void emitSelector(TokenCode link);
     void saveLineStart();
     void restoreLineStart();
+    void recordLoopExit();
+    void restoreLoopExit(std::int16_t instruction);
 
     // Statements (compiler_statements.cpp)
     static const StatementTable& statementTable();
@@ -278,7 +280,7 @@ private:
     std::uint8_t popControl();
     void popControlExpecting(Opcode opening, ErrorCode missing);
     bool takeCondition(bool& condition);
-    void jumpBack(std::int16_t line);
+    void jumpBack(std::int16_t line, std::int16_t marker);
     void echoReadValue();
 
     // Executor (executor.cpp)
@@ -378,6 +380,25 @@ private:
         bool prevEndedAtEol = false;
     };
     LineStart lineStart_;
+
+    // The compile state a loop's jump back returns to: as it was right after
+    // the compiler emitted the loop's closing marker. The compiler goes on to
+    // the end of the statement, closing outer constructs too, but the executor
+    // abandons everything after a marker that jumps; without this the loop's
+    // line would be compiled again with those outer constructs gone. At most
+    // one loop opens on a line, so a line's code closes at most 22.
+    struct LoopExit {
+        std::int16_t instruction = 0;  // index of the closing marker in the code buffer
+        std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
+        int constructTop = 0;
+        std::array<ForEntry, kForCapacity> forStack{};
+        int forCount = 0;
+        bool bodyStarted = false;
+        std::int16_t endLine = 0;
+    };
+    static constexpr int kLoopExitCapacity = kConstructCapacity + 1;
+    std::array<LoopExit, kLoopExitCapacity> loopExits_{};
+    int loopExitCount_ = 0;  // loop exits recorded on this line
 
     // Executor
     std::array<ControlEntry, kControlCapacity + 1> controlStack_{};  // entries 1..20; entry 0 is (0, 0)

@@ -167,6 +167,7 @@ bool Interpreter::takeCondition(bool& condition) {
 
 void Interpreter::executeMarker(const Instruction& instruction) {
     bool condition = false;
+    const auto marker = static_cast<std::int16_t>(code_.pc - 1);
     switch (instruction.op) {
     // BEGIN opens; END closes it.
     case opBegin: pushControl(opBegin); break;
@@ -198,7 +199,7 @@ void Interpreter::executeMarker(const Instruction& instruction) {
             runError(ecNoWhile);
             break;
         }
-        jumpBack(instruction.arg);
+        jumpBack(instruction.arg, marker);
         break;
     case opRepeat: pushControl(opRepeat); break;
     // UNTIL goes back to the REPEAT's line while its condition is false.
@@ -208,7 +209,7 @@ void Interpreter::executeMarker(const Instruction& instruction) {
             break;
         }
         if (!takeCondition(condition)) break;
-        if (!condition) jumpBack(instruction.arg);
+        if (!condition) jumpBack(instruction.arg, marker);
         break;
     // The end of a FOR body, after the step, goes back to the FOR's line.
     case opEndFor:
@@ -216,17 +217,19 @@ void Interpreter::executeMarker(const Instruction& instruction) {
             runError(ecNoWhile);
             break;
         }
-        jumpBack(instruction.arg);
+        jumpBack(instruction.arg, marker);
         break;
     default: break;
     }
 }
 
-// The rest of the line is abandoned and the loop's line starts again: in a
-// continuous run up to the run's end line, in a one-line step as a step of that
-// line, so that a step which ends a loop pass also runs the loop's test.
-void Interpreter::jumpBack(std::int16_t line) {
+// The rest of the line is abandoned, also what compiling it did to the open
+// constructs, and the loop's line starts again: in a continuous run up to the
+// run's end line, in a one-line step as a step of that line, so that a step
+// which ends a loop pass also runs the loop's test.
+void Interpreter::jumpBack(std::int16_t line, std::int16_t marker) {
     code_.pc = 0;
+    restoreLoopExit(marker);
     text_.gotoPosition(1, line);
     std::int16_t n = text_.executionLineNumber();
     if (text_.continuousRun())
