@@ -34,6 +34,7 @@ void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
 }
 
 void Interpreter::compileStep() {
+    if (!runActive_) return;
     if (token_ == tkEndOfLine || errorFlag_) {
         // The line is used up (or has failed): go on with the next one while
         // the run has not reached its end line.
@@ -231,6 +232,9 @@ void Interpreter::jumpBack(std::int16_t line, std::int16_t marker) {
     code_.pc = 0;
     restoreLoopExit(marker);
     text_.gotoPosition(1, line);
+    // After Break the loop's line is where a later run goes on; starting it
+    // now would undo the Break, and a one-line loop could never be stopped.
+    if (!runActive_) return;
     std::int16_t n = text_.executionLineNumber();
     if (text_.continuousRun())
         startLine(n, endLine_);

@@ -266,6 +266,23 @@ TEST(EngineRunControl, BreakLetsTheStatementFinish) {
     EXPECT_FALSE(harness.engine->codeActive());
 }
 
+// Break during a loop's last statement: the jump back moves the execution
+// line to the loop but starts nothing, so even a one-line endless loop stops.
+TEST(EngineRunControl, BreakInALoopLineStopsAtTheLoop) {
+    RunHarness harness(RunHarness::program({"I := 0;", "WHILE TRUE DO READ(I);"}));
+    EXPECT_TRUE(harness.runFromStart().waitingForRead);
+    EXPECT_TRUE(harness.enter("1").waitingForRead);
+    harness.engine->breakRun();
+    RunOutcome outcome = harness.enter("2");
+    EXPECT_FALSE(outcome.waitingForRead);
+    EXPECT_FALSE(harness.engine->runActive());
+    EXPECT_EQ(outcome.output(), " 1  2 ");
+    EXPECT_EQ(harness.text.executionLine, 4);
+
+    // A later run goes on with the loop.
+    EXPECT_TRUE(harness.runToEnd().waitingForRead);
+}
+
 // The reset empties the engine's stacks and flags; the line counters go with
 // clearLineCounters.
 TEST(EngineRunControl, ResetSessionEndsEverything) {
