@@ -10,7 +10,6 @@
 //   operators            arithmetic, comparisons, WRITE, the built-in functions
 
 #include <charconv>
-#include <cstdlib>
 
 #include "engine/interpreter.h"
 

@@ -3,15 +3,17 @@
 // branches not taken and loops that end, and the structure markers that keep
 // BEGIN, IF, ELSE, WHILE, REPEAT and FOR paired on the control stack.
 
-#include <charconv>
-
 #include "engine/interpreter.h"
 
 namespace vetlan {
 
+namespace {
+
 // A continuous run reports a line started this often as looping.
-static constexpr int kLoopingVisits = 255;
-static constexpr std::int16_t kLastCountedLine = Interpreter::kLineVisitCount - 1;
+constexpr int kLoopingVisits = 255;
+constexpr std::int16_t kLastCountedLine = Interpreter::kLineVisitCount - 1;
+
+}  // namespace
 
 void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
     std::int16_t line = text_.executionLineNumber();
@@ -119,7 +121,8 @@ void Interpreter::skipInstruction(const Instruction& instruction) {
     case opRepeat:
     case opFor: pushControl(instruction.op); break;
     case opElse:
-        // The ELSE rule below gives skipping again: the IF was skipped.
+        // An IF met while skipping was pushed as skipped, so the ELSE rule
+        // keeps skipping: the ELSE branch of skipped code does not run.
         executeMarker(instruction);
         break;
     case opEnd: popControlExpecting(opBegin, ecNoBegin); break;
