@@ -37,6 +37,7 @@ bool Interpreter::closeConstruct(Opcode marker, int threshold) {
     emit(marker, top.line);
     if (errorFlag_) return false;
     --constructTop_;
+    if (marker == opEndWhile || marker == opEndFor) recordLoopExit();
     return true;
 }
 

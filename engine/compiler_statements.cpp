@@ -312,6 +312,7 @@ void Interpreter::compileUntil(TokenSet follow) {
         return;
     }
     emit(opUntil, lastPopped_.line);
+    recordLoopExit();
 }
 
 // FOR variable := expression (TO | DOWNTO) expression DO statement, first on

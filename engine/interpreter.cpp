@@ -2,8 +2,15 @@
 
 namespace vetlan {
 
-Interpreter::Interpreter(ProgramText& text, VariableStore& store, EventSlots& events)
-    : text_(text), store_(store), events_(events) {
+Interpreter::Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events,
+                         RuntimeStorePort& store, ProgramOutput& output, ReadInput& read, RandomGenerator& random)
+    : text_(text),
+      store_(variables),
+      events_(events),
+      runtime_(store),
+      output_(output),
+      read_(read),
+      random_(random) {
     buildCharTokenTable();
     buildKeywordTable();
     forLines_.reserve(16);
@@ -27,8 +34,13 @@ void Interpreter::resetSession() {
     bodyStarted_ = false;
     endLine_ = 2;
     lineVisits_.fill(0);
+    runActive_ = false;
+    codeActive_ = false;
+    code_.pc = 0;
     saveLineStart();
 }
+
+void Interpreter::clearLineCounters() { lineVisits_.fill(0); }
 
 void Interpreter::prepareLine(std::int16_t line) {
     lineNumber_ = line;
@@ -45,6 +57,7 @@ void Interpreter::prepareLine(std::int16_t line) {
     // A string left open by an error on an earlier line must not keep the
     // next line from being upper-cased.
     rawChars_ = false;
+    loopExitCount_ = 0;
     saveLineStart();
 }
 
@@ -103,6 +116,7 @@ void Interpreter::saveLineStart() {
     lineStart_.forCount = forCount_;
     lineStart_.controlStack = controlStack_;
     lineStart_.controlTop = controlTop_;
+    lineStart_.skipping = skipping_;
     lineStart_.bodyStarted = bodyStarted_;
     lineStart_.prevEndedAtEol = prevEndedAtEol_;
 }
@@ -116,8 +130,42 @@ void Interpreter::restoreLineStart() {
     forCount_ = lineStart_.forCount;
     controlStack_ = lineStart_.controlStack;
     controlTop_ = lineStart_.controlTop;
+    // Skip mode belongs to the markers: a corrected line must be skipped or
+    // run as it would have been from the line's start.
+    skipping_ = lineStart_.skipping;
     bodyStarted_ = lineStart_.bodyStarted;
     prevEndedAtEol_ = lineStart_.prevEndedAtEol;
+}
+
+// Called right after a loop's closing marker has been emitted and its
+// construct popped.
+void Interpreter::recordLoopExit() {
+    if (errorFlag_ || loopExitCount_ == kLoopExitCapacity) return;
+    LoopExit& exit = loopExits_[static_cast<std::size_t>(loopExitCount_++)];
+    exit.instruction = static_cast<std::int16_t>(code_.codeCount - 1);
+    exit.constructStack = constructStack_;
+    exit.constructTop = constructTop_;
+    exit.forStack = forStack_;
+    exit.forCount = forCount_;
+    exit.bodyStarted = bodyStarted_;
+    exit.endLine = endLine_;
+}
+
+// The loop's line starts again as it started before: at the start of a line,
+// with the constructs open that were open when the loop closed.
+void Interpreter::restoreLoopExit(std::int16_t instruction) {
+    for (int i = 0; i < loopExitCount_; ++i) {
+        const LoopExit& exit = loopExits_[static_cast<std::size_t>(i)];
+        if (exit.instruction != instruction) continue;
+        constructStack_ = exit.constructStack;
+        constructTop_ = exit.constructTop;
+        forStack_ = exit.forStack;
+        forCount_ = exit.forCount;
+        bodyStarted_ = exit.bodyStarted;
+        endLine_ = exit.endLine;
+        prevEndedAtEol_ = true;
+        return;
+    }
 }
 
 }  // namespace vetlan

@@ -8,6 +8,9 @@
 //
 // The implementation is split by subject:
 //   interpreter.cpp            construction, reset, line start, emit, compileError
+//   run_control.cpp            startLine, compileStep, executeStep's frame, skip
+//                              mode and the structure markers, jumpBack, runError
+//   executor.cpp               the instructions and operators, NEW's node placement
 //   lexer.cpp                  readChar, nextToken and the scanners
 //   compiler_statements.cpp    the statement prologue, dispatch table and epilogue,
 //                              and every statement
@@ -22,12 +25,16 @@
 #include "gfx/error_code.h"
 #include "engine/internal_code.h"
 #include "engine/keyword_table.h"
+#include "engine/program_output.h"
 #include "engine/program_text.h"
+#include "engine/read_input.h"
+#include "engine/runtime_store_port.h"
 #include "engine/short_text.h"
 #include "engine/token_code.h"
 #include "engine/token_set.h"
 #include "engine/variable_store.h"
 #include "gfx/event_slots.h"
+#include "platform/random_generator.h"
 
 namespace vetlan {
 
@@ -70,12 +77,42 @@ public:
         std::uint8_t skip = 0;  // skipping after the entry was pushed
     };
 
-    Interpreter(ProgramText& text, VariableStore& store, EventSlots& events);
+    // The ports the engine works through: the editor's text and execution
+    // line, the declarations and the run-time side of the store, the posted
+    // messages, the program's output, READ's input and RANDOM's generator.
+    Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events, RuntimeStorePort& store,
+                ProgramOutput& output, ReadInput& read, RandomGenerator& random);
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // The engine's reset: empty stacks and forLines, flags cleared.
+    // The engine's reset: empty stacks and forLines, flags cleared, no run.
     void resetSession();
+    // Every line counts as not yet started in this run.
+    void clearLineCounters();
+
+    // --- Run control (run_control.cpp) -------------------------------------------
+
+    // Starts the execution line: the run goes on until the line before `end`.
+    // `first` is only recorded; the caller has put the execution line there.
+    // Raises 77 (Looping) when a continuous run starts a line for the 255th time.
+    void startLine(std::int16_t first, std::int16_t end);
+    // A running turn while no code executes: compiles and starts the next
+    // statement of the line, or moves on to the next line, or ends the run.
+    void compileStep();
+    // A running turn while code executes: one instruction, after the echo of
+    // a value READ has just accepted.
+    void executeStep();
+    // Records the first run error: posts it and puts the editor's cursor and
+    // execution line on the failing instruction's column of the line.
+    void runError(ErrorCode code);
+    // Break: no further line or statement starts; the statement that executes
+    // runs to its end, since codeActive is served first.
+    void breakRun() { runActive_ = false; }
+
+    // A run is in progress.
+    bool runActive() const { return runActive_; }
+    // The current statement's code is executing (or READ waits in it).
+    bool codeActive() const { return codeActive_; }
 
     // What starting line `line` means to the lexer and the compiler: the code
     // buffer and the string table emptied, the error cleared, the lexer put
@@ -116,6 +153,13 @@ public:
 
     bool errorFlag() const { return errorFlag_; }
     const CodeBuffer& codeBuffer() const { return code_; }
+
+    // Executor state that lives from line to line.
+    bool skipping() const { return skipping_; }
+    int controlDepth() const { return controlTop_; }
+    const ControlEntry& control(int index) const { return controlStack_[static_cast<std::size_t>(index)]; }
+    // How often line 0..1000 has been started in this continuous run.
+    int lineVisits(int line) const { return lineVisits_[static_cast<std::size_t>(line)]; }
 
     // Compile state that lives from line to line.
     int constructDepth() const { return constructTop_; }
@@ -160,6 +204,8 @@ private:
     void emitSelector(TokenCode link);
     void saveLineStart();
     void restoreLineStart();
+    void recordLoopExit();
+    void restoreLoopExit(std::int16_t instruction);
 
     // Statements (compiler_statements.cpp)
     static const StatementTable& statementTable();
@@ -225,9 +271,68 @@ private:
     void compileVariableOperand();
     void compileLinkChain();
 
+    // Run control (run_control.cpp)
+    void beginExecution();
+    void endRun();
+    void skipInstruction(const Instruction& instruction);
+    void executeMarker(const Instruction& instruction);
+    void pushControl(std::uint8_t kind);
+    std::uint8_t popControl();
+    void popControlExpecting(Opcode opening, ErrorCode missing);
+    bool takeCondition(bool& condition);
+    void jumpBack(std::int16_t line, std::int16_t marker);
+    void echoReadValue();
+
+    // Executor (executor.cpp)
+    void executeInstruction(const Instruction& instruction);
+    void executeOperator(OperatorCode code);
+    void executeArithmetic(OperatorCode code);
+    void executeComparison(OperatorCode code);
+    void executeWrite();
+    void loadNodeField(int v, Opcode op);
+    void loadFieldAt(Opcode op);
+    void storeNodeField(NodeRef node, Opcode op, unsigned char c);
+    void storeFieldThroughVariable(int v, Opcode op);
+    void storeFieldAt(Opcode op);
+    void storeLink(NodeRef owner, std::int32_t selector, NodeRef target);
+    void newNode(int v);
+    void newChild(int order);
+    void disposeVariable(int v);
+    void disposeAt();
+    bool disposeRefused(NodeRef node);
+    void makeVariablesDangling(NodeRef node, int except);
+    NodeRef allocateNode();
+    NodeRef allocateChild(NodeRef parent, std::int32_t selector);
+    NodeRef placeAt(int slot);
+    bool refusePointer(NodeRef pointer);
+    std::string_view valueText(TypeTag tag, std::int32_t value, std::array<char, 12>& digits) const;
+
+    // Operands: depth 0 is the top. A missing operand reads as tag 0 and value
+    // 0, which every check refuses, so no code can read outside the stacks.
+    TypeTag tagAt(int depth) const {
+        return typeTop_ > depth ? static_cast<TypeTag>(typeStack_[static_cast<std::size_t>(typeTop_ - depth)])
+                                : tagNone;
+    }
+    std::int32_t valueAt(int depth) const {
+        return evalTop_ > depth ? evalStack_[static_cast<std::size_t>(evalTop_ - depth)] : 0;
+    }
+    void popOperands(int count);
+    void pushTag(std::int16_t tag);
+    void pushValue(std::int32_t value);
+    void pushOperand(TypeTag tag, std::int32_t value) {
+        pushTag(tag);
+        pushValue(value);
+    }
+    // Replaces the top operand; the operand is there, its tag has been checked.
+    void setTop(TypeTag tag, std::int32_t value);
+
     ProgramText& text_;
     VariableStore& store_;
     EventSlots& events_;
+    RuntimeStorePort& runtime_;
+    ProgramOutput& output_;
+    ReadInput& read_;
+    RandomGenerator& random_;
 
     // Lexer
     ShortText<kLineTextLength> lineText_;  // the line being compiled, copied once
@@ -270,15 +375,40 @@ private:
         int forCount = 0;
         std::array<ControlEntry, kControlCapacity + 1> controlStack{};
         int controlTop = 0;
+        bool skipping = false;
         bool bodyStarted = false;
         bool prevEndedAtEol = false;
     };
     LineStart lineStart_;
 
+    // The compile state a loop's jump back returns to: as it was right after
+    // the compiler emitted the loop's closing marker. The compiler goes on to
+    // the end of the statement, closing outer constructs too, but the executor
+    // abandons everything after a marker that jumps; without this the loop's
+    // line would be compiled again with those outer constructs gone. At most
+    // one loop opens on a line, so a line's code closes at most 22.
+    struct LoopExit {
+        std::int16_t instruction = 0;  // index of the closing marker in the code buffer
+        std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
+        int constructTop = 0;
+        std::array<ForEntry, kForCapacity> forStack{};
+        int forCount = 0;
+        bool bodyStarted = false;
+        std::int16_t endLine = 0;
+    };
+    static constexpr int kLoopExitCapacity = kConstructCapacity + 1;
+    std::array<LoopExit, kLoopExitCapacity> loopExits_{};
+    int loopExitCount_ = 0;  // loop exits recorded on this line
+
     // Executor
     std::array<ControlEntry, kControlCapacity + 1> controlStack_{};  // entries 1..20; entry 0 is (0, 0)
     int controlTop_ = 0;                                             // 0: empty
+    // Equals the skip value of the control stack's top entry: a push records
+    // it and a pop takes it back from the entry below.
     bool skipping_ = false;
+    bool runActive_ = false;
+    bool codeActive_ = false;
+    std::int16_t failingColumn_ = 1;  // column of the instruction being executed
     std::array<std::uint8_t, kLineVisitCount> lineVisits_{};         // starts of lines 0..1000 in this run
     std::array<std::int32_t, kEvalStackCapacity + 1> evalStack_{};   // entries 1..499
     int evalTop_ = 0;

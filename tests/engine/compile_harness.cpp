@@ -5,7 +5,8 @@
 namespace vetlan {
 
 CompileHarness::CompileHarness(std::vector<std::string> lines)
-    : text(std::move(lines)), engine(std::make_unique<Interpreter>(text, store, events)) {}
+    : text(std::move(lines), &events),
+      engine(std::make_unique<Interpreter>(text, store, events, store, output, read, random)) {}
 
 std::vector<std::string> CompileHarness::withStandardVariables(std::vector<std::string> body) {
     std::vector<std::string> lines = {"USES VARS;", "BEGIN"};

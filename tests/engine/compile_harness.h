@@ -1,9 +1,11 @@
 #pragma once
 // Compiles lines of a program text the way the run control asks for them,
-// without executing anything: a program text and a variable store held in
-// memory, one fresh Interpreter, and the code or the first error of a line.
+// without executing anything: a program text and a store held in memory, one
+// fresh Interpreter, and the code or the first error of a line.
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,57 +13,11 @@
 #include <vector>
 
 #include "engine/interpreter.h"
-#include "engine/program_text.h"
-#include "engine/variable_store.h"
+#include "engine_fakes.h"
 #include "gfx/event_slots.h"
+#include "platform/random_generator.h"
 
 namespace vetlan {
-
-class FakeProgramText : public ProgramText {
-public:
-    struct Position {
-        int column = 0;
-        int line = 0;
-    };
-
-    explicit FakeProgramText(std::vector<std::string> text) : lines(std::move(text)) {}
-
-    std::string_view getLine(std::int16_t n) const override {
-        ++fetches;
-        if (n < 1 || static_cast<std::size_t>(n) > lines.size()) return {};
-        return lines[static_cast<std::size_t>(n - 1)];
-    }
-    void gotoPosition(std::int16_t column, std::int16_t line) override { cursor = Position{column, line}; }
-
-    std::vector<std::string> lines;   // line n at index n - 1
-    std::optional<Position> cursor;   // the last gotoPosition
-    mutable int fetches = 0;          // getLine calls
-};
-
-class FakeVariableStore : public VariableStore {
-public:
-    struct Cell {
-        std::string label;
-        CellType type = CellType::None;
-        int declarations = 0;  // declareCell calls: each one redraws the cell
-    };
-
-    std::int16_t varCount() const override { return count; }
-    void setVarCount(std::int16_t value) override { count = value; }
-    std::string_view cellLabel(int cell) const override { return cells.at(static_cast<std::size_t>(cell)).label; }
-    CellType cellType(int cell) const override { return cells.at(static_cast<std::size_t>(cell)).type; }
-    void setCellLabel(int cell, std::string_view label) override {
-        cells.at(static_cast<std::size_t>(cell)).label = std::string(label);
-    }
-    void declareCell(int cell, CellType type) override {
-        Cell& declared = cells.at(static_cast<std::size_t>(cell));
-        declared.type = type;
-        ++declared.declarations;
-    }
-
-    std::array<Cell, kCellCount + 1> cells{};  // 1..11; at() catches any other index
-    std::int16_t count = 1;
-};
 
 // What compiling a line gave: its code as the disassembler shows it, and the
 // first error with the place the editor's cursor was sent to.
@@ -87,6 +43,16 @@ struct InterpreterTestAccess {
         engine.code_.codeCount = static_cast<std::int16_t>(count);
     }
     static void setStringCount(Interpreter& engine, int count) { engine.stringCount_ = count; }
+
+    // Runs `code` as the code of one statement, without a compiler, until it
+    // has finished or failed: markers in orders no compiled line produces.
+    static void runCode(Interpreter& engine, std::initializer_list<Instruction> code) {
+        std::copy(code.begin(), code.end(), engine.code_.code.begin());
+        engine.code_.codeCount = static_cast<std::int16_t>(code.size());
+        engine.code_.stmtStart = 0;
+        engine.beginExecution();
+        while (engine.codeActive()) engine.executeStep();
+    }
 };
 
 class CompileHarness {
@@ -106,9 +72,12 @@ public:
     // Starts line n and reads its first token, for looking at the lexer.
     void startLine(int n);
 
-    FakeProgramText text;
-    FakeVariableStore store;
     EventSlots events;
+    FakeProgramText text;
+    FakeStore store;
+    CaptureOutput output;
+    FakeReadInput read;
+    RandomGenerator random{1};
     std::unique_ptr<Interpreter> engine;  // about 30 KB of fixed tables: kept off the stack
 };
 

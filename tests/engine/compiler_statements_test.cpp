@@ -285,7 +285,7 @@ TEST(EngineStatements, UsesVarsDeclaresTheElevenStandardVariables) {
                               CellType::Char, CellType::Bool, CellType::Bool, CellType::Ptr,
                               CellType::Ptr,  CellType::Ptr,  CellType::Ptr};
     for (int cell = 1; cell <= 11; ++cell) {
-        const FakeVariableStore::Cell& declared = harness.store.cells[static_cast<std::size_t>(cell)];
+        const FakeStore::Cell& declared = harness.store.cells[static_cast<std::size_t>(cell)];
         EXPECT_EQ(declared.label, labels[cell - 1]) << cell;
         EXPECT_EQ(declared.type, types[cell - 1]) << cell;
         EXPECT_EQ(declared.declarations, 1) << cell;

@@ -77,7 +77,7 @@ TEST(EngineInternalCode, OpcodesOperatorsAndTagsByNumber) {
 }
 
 TEST(EngineInternalCode, DisassemblerShowsArgumentsByKind) {
-    FakeVariableStore store;
+    FakeStore store;
     store.cells[3].label = "N";
     EXPECT_EQ(disassembleInstruction({opLoadVar, 3, 1}, &store), "LoadVar N");
     EXPECT_EQ(disassembleInstruction({opLoadVar, 4, 1}, &store), "LoadVar #4");  // no label
