@@ -3,7 +3,7 @@
 namespace vetlan {
 
 Interpreter::Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events,
-                         RuntimeStorePort& store, ProgramOutput& output, ReadInput& read, RandomGenerator& random)
+                         RuntimeStorePort& store, ProgramOutput& output, ReadPort& read, RandomGenerator& random)
     : text_(text),
       store_(variables),
       events_(events),

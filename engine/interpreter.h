@@ -27,7 +27,7 @@
 #include "engine/keyword_table.h"
 #include "engine/program_output.h"
 #include "engine/program_text.h"
-#include "engine/read_input.h"
+#include "engine/read_port.h"
 #include "engine/runtime_store_port.h"
 #include "engine/short_text.h"
 #include "engine/token_code.h"
@@ -81,7 +81,7 @@ public:
     // line, the declarations and the run-time side of the store, the posted
     // messages, the program's output, READ's input and RANDOM's generator.
     Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events, RuntimeStorePort& store,
-                ProgramOutput& output, ReadInput& read, RandomGenerator& random);
+                ProgramOutput& output, ReadPort& read, RandomGenerator& random);
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
@@ -331,7 +331,7 @@ private:
     EventSlots& events_;
     RuntimeStorePort& runtime_;
     ProgramOutput& output_;
-    ReadInput& read_;
+    ReadPort& read_;
     RandomGenerator& random_;
 
     // Lexer

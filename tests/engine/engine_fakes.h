@@ -14,7 +14,7 @@
 
 #include "engine/program_output.h"
 #include "engine/program_text.h"
-#include "engine/read_input.h"
+#include "engine/read_port.h"
 #include "engine/runtime_store_port.h"
 #include "engine/variable_store.h"
 #include "gfx/event_slots.h"
@@ -155,7 +155,7 @@ public:
 };
 
 // READ input that the test answers: the value typed into the cell.
-class FakeReadInput : public ReadInput {
+class FakeReadInput : public ReadPort {
 public:
     void startRead(int cell) override {
         variable = cell;

@@ -6,9 +6,9 @@
 
 namespace vetlan {
 
-class ReadInput {
+class ReadPort {
 public:
-    virtual ~ReadInput() = default;
+    virtual ~ReadPort() = default;
 
     // READ(v): cell 1..11 takes the input and the READ prompt is shown.
     virtual void startRead(int cell) = 0;
