@@ -120,6 +120,11 @@ void Application::openWorkspace() {
     editor_->draw();
     editor_->showFileName(editor_->fileName);
     editor_->showCursor();
+    storePort_ = std::make_unique<StoreAdapter>(*store_);
+    programText_ = std::make_unique<EditorProgramText>(*editor_);
+    output_ = std::make_unique<ScreenOutput>(*screen_);
+    interpreter_ = std::make_unique<Interpreter>(*programText_, *storePort_, events_, *storePort_, *output_, *this,
+                                                 platform_->random());
     dialogs_ = std::make_unique<FileDialogs>(*context_, *this, layout_, *editor_, *messages_);
     dialogs_->selection.fileMask = commandLine_.fileMask;
     exitGuard_ = std::make_unique<ExitGuard>(events_, *editor_, *help_, *dialogs_, *this);
@@ -140,7 +145,19 @@ void Application::run() {
         }
         dispatch(event);
         if (event.kind == evCommand && event.code == cmEndLoop) return;
+        if (!interactive_) paceAnimation();
     }
+}
+
+// An animated run shows each move of the execution line for a moment, so a
+// student can follow it; the fast run and runs without animation never wait.
+void Application::paceAnimation() {
+    const int line = editor_->execution.executionLineNumber;
+    if (line == shownExecutionLine_) return;
+    shownExecutionLine_ = line;
+    if (!switches_.animation || commandLine_.paceMs <= 0) return;
+    platform_->presenter().present(platform_->graphics());
+    platform_->delay(commandLine_.paceMs);
 }
 
 void Application::refreshStatus() {
@@ -220,13 +237,27 @@ void Application::forwardToEditor(Event& event) { editor_->handleEvent(event); }
 void Application::resetStoreAndSession() {
     store_->resetStore();
     screen_->clearScreen();
+    interpreter_->resetSession();
+    interpreter_->clearLineCounters();
 }
 
 void Application::resetAfterLoad() { resetStoreAndSession(); }
 
 bool Application::screenOrTreeFocused() const { return screenFocused(); }
 
-void Application::startLine(int, int) {}
+void Application::startLine(int from, int to) {
+    interpreter_->startLine(static_cast<std::int16_t>(from), static_cast<std::int16_t>(to));
+}
+
+// --- READ -----------------------------------------------------------------------------
+
+void Application::startRead(int) {}
+
+bool Application::echoPending() const { return false; }
+
+int Application::readVariable() const { return 0; }
+
+void Application::clearEchoPending() {}
 
 void Application::beginFastRun() { switches_.beginFastRun(); }
 

@@ -19,6 +19,8 @@
 #include "platform/scripted_event_source.h"
 #include "runtime/message_box.h"
 #include "runtime/program_screen.h"
+#include "engine/interpreter.h"
+#include "engine/read_port.h"
 #include "runtime/runtime_store.h"
 #include "shell/command_line.h"
 #include "shell/dialog_host.h"
@@ -28,7 +30,10 @@
 #include "shell/help_viewer.h"
 #include "shell/macro_table.h"
 #include "shell/menu_bar.h"
+#include "shell/editor_program_text.h"
 #include "shell/option_switches.h"
+#include "shell/screen_output.h"
+#include "shell/store_adapter.h"
 
 namespace vetlan {
 
@@ -36,6 +41,7 @@ class Application final : public EditorHost,
                           public MessageBoxHost,
                           public ProgramScreenHost,
                           public DialogHost,
+                          public ReadPort,
                           public ScriptHost {
 public:
     explicit Application(CommandLine commandLine);
@@ -55,7 +61,7 @@ public:
     void palettePulse();
 
     // --- EditorHost ------------------------------------------------------------------
-    bool programRunning() const override { return runActive_; }
+    bool programRunning() const override { return interpreter_ && interpreter_->runActive(); }
     bool animationOn() const override { return switches_.animation; }
     bool inputHeldElsewhere() const override;
     void resetStoreAndSession() override;
@@ -83,6 +89,12 @@ public:
     bool helpOpen() const override { return help_ && help_->helpOpen(); }
     void resetAfterLoad() override;
 
+    // --- ReadPort ----------------------------------------------------------------------
+    void startRead(int cell) override;
+    bool echoPending() const override;
+    int readVariable() const override;
+    void clearEchoPending() override;
+
     // --- ScriptHost ------------------------------------------------------------------
     void writeState(const std::string& path) override;
 
@@ -105,6 +117,9 @@ private:
     bool routeToInputHolder(Event& event);
     void routeCommand(Event& event);
     void showPostedMessage(const Event& event);
+    void engineStep(Event& event);
+    void pollRunKeys();
+    void paceAnimation();
 
     CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
@@ -127,9 +142,14 @@ private:
     std::unique_ptr<EditorWindow> editor_;
     std::unique_ptr<FileDialogs> dialogs_;
     std::unique_ptr<ExitGuard> exitGuard_;
+    std::unique_ptr<StoreAdapter> storePort_;
+    std::unique_ptr<EditorProgramText> programText_;
+    std::unique_ptr<ScreenOutput> output_;
+    std::unique_ptr<Interpreter> interpreter_;
 
     bool interactive_ = true;    // the next turn waits for input
-    bool runActive_ = false;     // a program runs
+    bool stopRequested_ = false; // READ was cancelled: the key poll treats it as a key
+    int shownExecutionLine_ = 0; // the line an animated run last showed
     bool scriptEnded_ = false;   // a script drove the environment and is over
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gfx/command.h"
+#include "gfx/error_code.h"
 #include "platform/graphics_device.h"
 #include "shell/application.h"
 
@@ -31,12 +32,48 @@ void Application::dispatch(Event& event) {
         // Quitting waits only for the windows that may still save the text.
         exitGuard_->routeWhileExiting(event);
     } else if (event.kind == evCommand) {
-        if (!routeToInputHolder(event)) routeCommand(event);
+        // While a program runs, commands nobody holds the input for only turn the
+        // engine: the key poll below takes the keys.
+        if (!routeToInputHolder(event)) {
+            if (interpreter_->runActive()) engineStep(event);
+            else routeCommand(event);
+        }
         if (event.kind == evCommand && event.code == cmQuit) exitGuard_->confirmExit(event);
+    } else {
+        engineStep(event);
     }
     if (event.kind == evMessage) showPostedMessage(event);
-    interactive_ = !runActive_ || anyReceiverHoldsInput();
-    if (!runActive_ && switches_.restoreAnimation) switches_.restoreAfterFastRun();
+    interactive_ = !interpreter_->runActive() || anyReceiverHoldsInput();
+    pollRunKeys();
+    if (!interpreter_->runActive() && switches_.restoreAnimation) switches_.restoreAfterFastRun();
+}
+
+// One instruction of the statement being executed, or the next statement
+// compiled and started.
+void Application::engineStep(Event& event) {
+    if (interpreter_->codeActive()) interpreter_->executeStep();
+    else if (interpreter_->runActive()) interpreter_->compileStep();
+    else return;
+    event = events_.currentEvent;
+}
+
+// During a run every key is the key poll's: Enter changes nothing, Esc ends the
+// run, any other key pauses it with the Stop notice until its box is closed.
+void Application::pollRunKeys() {
+    EventSource& input = platform_->events();
+    if (!interpreter_->runActive() || !(stopRequested_ || input.keyPressed())) return;
+    std::uint8_t character = static_cast<std::uint8_t>(input.readKey() & 0xFF);
+    stopRequested_ = false;
+    while (input.keyPressed()) character = static_cast<std::uint8_t>(input.readKey() & 0xFF);
+    if (character == '\r') return;
+    interactive_ = true;
+    std::uint16_t notice = ecStop;
+    if (character == 27) {
+        interpreter_->breakRun();
+        notice = ecBreak;
+    }
+    boxes_->showErrorMessage(notice, messages_->errorText(notice), !messages_->hasFileText(notice),
+                             interpreter_->runActive());
 }
 
 // A command nobody holds the input for: the menu bar, a switch, the palette
@@ -61,7 +98,9 @@ void Application::routeCommand(Event& event) {
 
 void Application::showPostedMessage(const Event& event) {
     boxes_->showErrorMessage(event.code, messages_->errorText(event.code), !messages_->hasFileText(event.code),
-                             runActive_);
+                             interpreter_->runActive());
+    // Shown once: a message left behind would stop the execution line's advance.
+    events_.currentEvent.kind = evNothing;
 }
 
 // The whole palette fades out and in until a mouse button or a key, then comes

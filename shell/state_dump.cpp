@@ -98,7 +98,7 @@ void Application::writeState(const std::string& path) {
     const EditorWindow& editor = *editor_;
     json state = {
         {"editor", editorState(editor)},
-        {"run", {{"runActive", runActive_}, {"codeActive", false}}},
+        {"run", {{"runActive", interpreter_->runActive()}, {"codeActive", interpreter_->codeActive()}}},
         {"cells", storeCells(*store_)},
         {"stack", stackCells(*store_)},
         {"deque", dequeState(*store_)},

@@ -28,7 +28,11 @@ CellType StoreAdapter::cellType(int index) const { return cell(index).cellType; 
 
 void StoreAdapter::setCellLabel(int index, std::string_view label) { cell(index).label = label.substr(0, 4); }
 
-void StoreAdapter::declareCell(int index, CellType type) { cell(index).declare(cell(index).label, type); }
+void StoreAdapter::declareCell(int index, CellType type) {
+    VariableCell& c = cell(index);
+    c.declare(std::string(c.label), type);
+    c.drawCell();
+}
 
 // --- Cells -----------------------------------------------------------------------------
 
