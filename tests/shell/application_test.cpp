@@ -30,9 +30,10 @@ TEST_F(ApplicationTest, QuittingWithUnsavedTextOfSeveralLinesWarnsFirst) {
     EXPECT_FALSE(std::filesystem::exists(path("one.json")));  // one line: the loop ended at once
     EXPECT_TRUE(app->exitPending());
 
-    runScript("type x\nkey Enter\nkey Ctrl-Enter\ntype y\nkey Alt-F4\nstate two.json\nkey Esc\nstate three.json\n");
+    runScript("type x\nkey Ctrl-Enter\ntype y\nkey Alt-F4\nstate two.json\nkey Esc\nstate three.json\n");
     auto two = readState("two.json");
     EXPECT_EQ(two["message"]["caption"], "Предупреждение");
+    EXPECT_TRUE(two["windows"]["fileNameDialog"]);  // "Сохранить как" under the warning
     EXPECT_FALSE(std::filesystem::exists(path("three.json")));  // the loop ended on Esc
 }
 
