@@ -52,5 +52,52 @@ TEST_F(ApplicationTest, DeclarationsBoxHoldsTheInput) {
     EXPECT_EQ(closed["editor"]["lines"][0], "");  // the closing key typed nothing
 }
 
+constexpr const char* kCounting =
+    "USES VARS;\nBEGIN\n  I := 0;\n  WHILE I < 100 DO\n    INC(I);\n  WRITELN(I);\nEND.\n";
+
+TEST_F(ApplicationTest, ARunShowsItsOutputAndItsStore) {
+    const std::string program = writeProgram("count.trv", kCounting);
+    runScript("key Ctrl-F9\nstate s.json\nshot s.png\n", {program});
+    auto state = readState("s.json");
+    EXPECT_EQ(state["screen"][0], "100");
+    EXPECT_FALSE(state["run"]["runActive"]);
+    EXPECT_EQ(state["cells"][0]["label"], "I");
+    EXPECT_EQ(state["cells"][0]["type"], "int");
+    EXPECT_EQ(state["cells"][0]["text"], "100");
+    EXPECT_EQ(state["cells"][7]["type"], "ptr");
+    EXPECT_TRUE(state["message"].is_null());
+}
+
+TEST_F(ApplicationTest, EscBreaksARunAndOtherKeysPauseIt) {
+    const std::string program = writeProgram("count.trv", kCounting);
+    runScript("key Ctrl-F9 Esc\nstate broken.json\n", {program});
+    auto broken = readState("broken.json");
+    EXPECT_EQ(broken["message"]["caption"], "Сообщение");
+    EXPECT_FALSE(broken["run"]["runActive"]);
+    EXPECT_EQ(broken["screen"][0], "");  // the loop never finished
+
+    runScript("key Ctrl-F9 Space\nstate paused.json\nkey Esc\nstate done.json\n", {program});
+    auto paused = readState("paused.json");
+    EXPECT_EQ(paused["message"]["caption"], "Сообщение");
+    EXPECT_TRUE(paused["run"]["runActive"]);
+    auto done = readState("done.json");
+    EXPECT_EQ(done["screen"][0], "100");  // closing the box let the run go on
+}
+
+TEST_F(ApplicationTest, AFastRunTurnsTheAnimationBackOn) {
+    const std::string good = writeProgram("count.trv", kCounting);
+    runScript("key Alt-F9\nstate fast.json\n", {good});
+    auto fast = readState("fast.json");
+    EXPECT_EQ(fast["screen"][0], "100");
+    EXPECT_TRUE(fast["switches"]["animation"]);
+
+    const std::string failing =
+        writeProgram("bad.trv", "USES VARS;\nBEGIN\n  I := 7 DIV 0;\nEND.\n");
+    runScript("key Alt-F9\nstate error.json\nkey Esc\nstate after.json\n", {failing});
+    EXPECT_EQ(readState("error.json")["message"]["caption"], "Ошибка");
+    EXPECT_TRUE(readState("after.json")["switches"]["animation"]);
+    EXPECT_EQ(readState("after.json")["editor"]["cursor"]["line"], 3);  // on the fault
+}
+
 }  // namespace
 }  // namespace vetlan
