@@ -51,9 +51,9 @@ bool Application::init(int& exitCode) {
     startDirectory_ = currentDirectory();
 
     PlatformOptions options;
-    options.headless = commandLine_.headless;
+    options.headless = commandLine_.headless || batch();
     options.scale = commandLine_.scale;
-    options.scriptPath = commandLine_.scriptPath;
+    options.scriptPath = batch() ? std::string() : commandLine_.scriptPath;
     std::string error;
     platform_ = Platform::create(options, error);
     if (!platform_) {
@@ -90,6 +90,19 @@ bool Application::init(int& exitCode) {
     context_->help = help_.get();
     menuBar_ = buildMenuBar(*context_);
     openWorkspace();
+    if (batch()) {
+        if (editor_->count() <= 1 && editor_->currentText().empty()) {
+            std::uint8_t attr = 0;
+            if (getFileAttributes(editor_->fileName, attr) != deOk || (attr & faDirectory)) {
+                std::fprintf(stderr, "trov: cannot read %s\n", commandLine_.runFile.c_str());
+                exitCode = 2;
+                return false;
+            }
+        }
+        // A batch run is the fast run of the first line, with nobody watching.
+        switches_.animation = false;
+        events_.postPending(evCommand, cmRun);
+    }
     return true;
 }
 
@@ -114,9 +127,8 @@ void Application::openWorkspace() {
     ColorScheme scheme;
     if (const std::string colours = findDataFile("TROV.COL"); !colours.empty()) loadColorFile(scheme, colours);
     editor_ = std::make_unique<EditorWindow>(*context_, *this, layout_.editor, scheme);
-    if (!commandLine_.fileArgument.empty() &&
-        loadProgram(*editor_, commandLine_.fileArgument) == LoadResult::truncated)
-        events_.postErrorEvent(ecLowMemory);
+    const std::string program = batch() ? utf8ToCp866(commandLine_.runFile) : commandLine_.fileArgument;
+    if (!program.empty() && loadProgram(*editor_, program) == LoadResult::truncated) events_.postErrorEvent(ecLowMemory);
     editor_->draw();
     editor_->showFileName(editor_->fileName);
     editor_->showCursor();
@@ -188,6 +200,10 @@ void Application::waitCommand(Event& event) {
     input.showMouse();
     Event& current = events_.currentEvent;
     do {
+        if (batch()) {
+            batchInput(current);
+            if (current.kind == evCommand) break;
+        }
         if (input.ended()) {
             scriptEnded_ = true;
             current = Event{evCommand, cmEndLoop, 0, 0};
@@ -250,6 +266,8 @@ void Application::startLine(int from, int to) {
 }
 
 // --- READ -----------------------------------------------------------------------------
+
+bool Application::readWaiting() const { return false; }
 
 void Application::startRead(int) {}
 

@@ -98,6 +98,20 @@ public:
     // --- ScriptHost ------------------------------------------------------------------
     void writeState(const std::string& path) override;
 
+    // --- Batch runs (--run) ---------------------------------------------------------
+    // How a batch run ended: the first error shown, with the place of the cursor.
+    struct BatchOutcome {
+        std::uint16_t errorCode = 0;  // 0: the run ended without an error
+        std::string errorText;        // code page 866
+        int line = 0;
+        int column = 0;
+    };
+    bool batch() const { return !commandLine_.runFile.empty(); }
+    const CommandLine& commandLineOptions() const { return commandLine_; }
+    const BatchOutcome& batchOutcome() const { return batchOutcome_; }
+    // The program screen's lines, for standard output.
+    std::vector<std::string> screenLines() const;
+
     // For tests and the state dump.
     Platform& platform() { return *platform_; }
     EditorWindow& editor() { return *editor_; }
@@ -118,6 +132,11 @@ private:
     void routeCommand(Event& event);
     void showPostedMessage(const Event& event);
     void engineStep(Event& event);
+    // A batch run's stand-in for the keyboard: the next input line for READ, or
+    // the end of the loop once the run is over.
+    void batchInput(Event& event);
+    void recordBatchError(std::uint16_t code);
+    bool readWaiting() const;
     void pollRunKeys();
     void paceAnimation();
 
@@ -150,6 +169,8 @@ private:
     bool interactive_ = true;    // the next turn waits for input
     bool stopRequested_ = false; // READ was cancelled: the key poll treats it as a key
     int shownExecutionLine_ = 0; // the line an animated run last showed
+    BatchOutcome batchOutcome_;
+    std::uint16_t lastMessageCode_ = 0;  // the message a box shows now
     bool scriptEnded_ = false;   // a script drove the environment and is over
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band

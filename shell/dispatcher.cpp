@@ -72,6 +72,7 @@ void Application::pollRunKeys() {
         interpreter_->breakRun();
         notice = ecBreak;
     }
+    lastMessageCode_ = notice;
     boxes_->showErrorMessage(notice, messages_->errorText(notice), !messages_->hasFileText(notice),
                              interpreter_->runActive());
 }
@@ -97,6 +98,7 @@ void Application::routeCommand(Event& event) {
 }
 
 void Application::showPostedMessage(const Event& event) {
+    lastMessageCode_ = event.code;
     boxes_->showErrorMessage(event.code, messages_->errorText(event.code), !messages_->hasFileText(event.code),
                              interpreter_->runActive());
     // Shown once: a message left behind would stop the execution line's advance.

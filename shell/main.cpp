@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/application.h"
+#include "shell/batch_report.h"
 #include "shell/command_line.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!application.init(exitCode)) return exitCode;
     application.run();
+    if (application.batch()) exitCode = vetlan::reportBatchRun(application);
     application.done();
-    return 0;
+    return exitCode;
 }
