@@ -1,0 +1,138 @@
+// Batch runs of the built environment, as a teacher runs them: the programs of
+// examples/ with their checked-in output (NAME.out, NAME.err, NAME.in for
+// standard input), and small programs with their expected screens, errors and
+// exit codes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+
+namespace vetlan {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct BatchResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class BatchRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin = cp866ToUtf8(programDirectory());
+        dir = fs::temp_directory_path() / ("vetlan-batch-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `trov --run NAME` in `folder` with `input` on standard input.
+    BatchResult run(const fs::path& folder, const std::string& name, const std::string& input = "",
+                    const std::string& extra = "") {
+        std::ofstream(dir / "in.txt", std::ios::binary) << input;
+        const std::string command = "cd '" + folder.string() + "' && '" + bin + "trov' --run " + name + " " + extra +
+                                    " < '" + (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() +
+                                    "' 2> '" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
+    }
+    BatchResult runProgram(const std::string& utf8, const std::string& input = "") {
+        std::ofstream(dir / "P.TRV", std::ios::binary) << utf8ToCp866(utf8);
+        return run(dir, "P.TRV", input);
+    }
+
+    std::string bin;
+    fs::path dir;
+};
+
+TEST_F(BatchRunnerTest, EveryExampleGivesItsOutput) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const fs::path base = entry.path().parent_path() / entry.path().stem();
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string errors = fs::exists(base.string() + ".err") ? readFile(base.string() + ".err") : "";
+        BatchResult r = run(bin, name, fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "");
+        EXPECT_EQ(r.out, readFile(base.string() + ".out"));
+        EXPECT_EQ(r.err, errors);
+        // A run that stops on an error exits 1; NAME.code overrides that, for a
+        // run whose errors are READ inputs it refused and asked again for.
+        const int expectedCode =
+            fs::exists(base.string() + ".code") ? std::stoi(readFile(base.string() + ".code")) : (errors.empty() ? 0 : 1);
+        EXPECT_EQ(r.exitCode, expectedCode);
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
+TEST_F(BatchRunnerTest, SmallProgramsPrintWhatTheyCompute) {
+    const struct {
+        const char* program;
+        const char* out;
+    } cases[] = {
+        {"USES VARS;\nBEGIN\n  WRITELN(7 DIV 2, ' ', -7 MOD 2, ' ', SQR(200));\nEND.\n", "3 -1 40000\n"},
+        {"USES VARS;\nBEGIN\n  A := 'q'; WRITELN(UPCASE(A), DNCASE('Z'), ORD('A'), CHR(66));\nEND.\n", "Qz65B\n"},
+        {"USES VARS;\nBEGIN\n  L := ODD(3) AND (ABS(-2) = 2); WRITELN(L, ' ', NOT L);\nEND.\n", "TRUE FALSE\n"},
+        {"USES VARS;\nBEGIN\n  I := 0; J := 5;\n  REPEAT\n    INC(I); DEC(J);\n  UNTIL J = 0;\n  WRITELN(I, SUCC(I), PRED(I));\nEND.\n",
+         "564\n"},
+        {"USES VARS;\nBEGIN\n  FOR I := 1 TO 3 DO\n    FOR J := 3 DOWNTO I DO\n      WRITE(I, J, ' ');\n  WRITELN;\nEND.\n",
+         "13 12 11 23 22 33 \n"},
+        {"USES VARS;\nBEGIN\n  I := 3;\n  IF I > 2 THEN WRITE('big') ELSE WRITE('small');\n  WRITELN;\nEND.\n", "big\n"},
+        {"USES VARS;\nBEGIN\n  NEW(P); P^.INFO := 'x'; PUSH(P); POP(Q);\n  WRITELN(Q^.INFO, EMPTY);\nEND.\n", "xTRUE\n"},
+        {"USES VARS;\nBEGIN\n  NEW(P); P^.INFO := 'a'; INL(P); NEW(Q); Q^.INFO := 'b'; INR(Q);\n"
+         "  OUTR(R, L); WRITE(R^.INFO, L); OUTR(R, L); OUTR(R, L); WRITELN(R^.INFO, L);\nEND.\n",
+         "bFALSEaTRUE\n"},
+        {"VAR N: INTEGER; C: CHAR;\nBEGIN\n  N := 2; C := 'z';\n  WHILE N > 0 DO\n  BEGIN\n    WRITE(C); DEC(N);\n  END;\n  WRITELN;\nEND.\n",
+         "zz\n"},
+    };
+    for (const auto& c : cases) {
+        BatchResult r = runProgram(c.program);
+        EXPECT_EQ(r.out, c.out) << c.program << r.err;
+        EXPECT_EQ(r.exitCode, 0) << c.program;
+    }
+}
+
+TEST_F(BatchRunnerTest, ErrorsNameTheirPlace) {
+    BatchResult r = runProgram("USES VARS;\nBEGIN\n  WRITELN('a');\n  I := 7 DIV 0;\nEND.\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "a\n");
+    EXPECT_TRUE(r.err.starts_with("P.TRV:4:")) << r.err;
+    EXPECT_NE(r.err.find(": error 47: "), std::string::npos) << r.err;
+
+    BatchResult loop = runProgram("USES VARS;\nBEGIN\n  WHILE TRUE DO\n    I := 1;\nEND.\n");
+    EXPECT_EQ(loop.exitCode, 1);
+    EXPECT_NE(loop.err.find(": error 77: "), std::string::npos) << loop.err;  // every run ends
+
+    BatchResult missing = run(dir, "NOSUCH.TRV");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("NOSUCH.TRV"), std::string::npos);
+}
+
+TEST_F(BatchRunnerTest, StateFileHoldsTheTree) {
+    std::ofstream(dir / "T.TRV", std::ios::binary) << "USES VARS;\nBEGIN\n  CREATE('DBF');\nEND.\n";
+    BatchResult r = run(dir, "T.TRV", "", "--state=" + (dir / "s.json").string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto state = nlohmann::json::parse(readFile(dir / "s.json"));
+    EXPECT_EQ(state["heap"]["inUse"], 3);
+    EXPECT_EQ(state["tree"], nlohmann::json::parse(R"([{"slot":1,"info":"D"},{"slot":2,"info":"F"},{"slot":3,"info":"B"}])"));
+    EXPECT_EQ(state["cells"][9]["label"], "R");
+    EXPECT_EQ(state["cells"][9]["text"], "ok:D");
+}
+
+}  // namespace
+}  // namespace vetlan
