@@ -129,7 +129,13 @@ void MessageBoxes::showDeclarations() { showMessageBox(true, "Объявлени
 
 void MessageBoxes::showReadPrompt() {
     showMessageBox(false, "READ", "Введите значение переменной"_cp, kPromptColors, -20);
+    open_ = false;
     readWaiting_ = true;
+}
+
+// The prompt is the only box on the screen that does not hold the input.
+void MessageBoxes::hideReadPrompt() {
+    if (box_ && !open_) dismissBox();
 }
 
 void MessageBoxes::dismissBox() {
@@ -146,8 +152,7 @@ void MessageBoxes::closeMessageBox() {
     // While READ waits its prompt stays on the screen, though it no longer holds
     // the input: the cell being read does.
     if (readWaiting_) {
-        showMessageBox(false, "READ", "Введите значение переменной"_cp, kPromptColors, -20);
-        open_ = false;
+        showReadPrompt();
         host_.showReadCursor();
     }
 }

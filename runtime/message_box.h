@@ -59,8 +59,14 @@ public:
     void showErrorMessage(std::uint16_t code, std::string_view text, bool builtInText, bool runActive);
     void showDeclarations();
     // READ's prompt; while READ waits it comes back whenever another box closes.
+    // It does not hold the input: the cell being read does.
     void showReadPrompt();
+    // READ no longer waits: the prompt does not come back.
     void endReadPrompt() { readWaiting_ = false; }
+    // Takes the prompt off the screen while READ still waits, so that the error
+    // box for a refused value can take its place; the prompt returns when that
+    // box closes.
+    void hideReadPrompt();
     void closeMessageBox();
 
     // The box holds the input.

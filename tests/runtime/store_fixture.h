@@ -18,12 +18,18 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_FALSE(computeLayout(device, setup, layout));
+        makeWindows();
+        store = std::make_unique<RuntimeStore>(context, *window, layout.stack);
+    }
+
+    // The windows the store is laid out in, drawn before it; a plain panel for
+    // the variables window unless a test needs the real one.
+    virtual void makeWindows() {
         window = std::make_unique<Panel>(context, true, false, 1, layout.variables, "Переменные"_cp,
                                          std::string{7, 15, 8, 0});
         window->raisedFrame = true;
         window->windowStyle = false;
         window->draw();
-        store = std::make_unique<RuntimeStore>(context, *window, layout.stack);
     }
 
     // I, J, K INTEGER; A, B CHAR; L, O BOOLEAN; P, Q, R, S PTR in cells 1..11.
