@@ -22,7 +22,7 @@ namespace {
 constexpr int kMemoryField = 12, kMemoryWidth = 56;
 constexpr int kIndicatorField = 230;
 
-// The stack window and the variables window: grey panels with a title bar.
+// The stack window: a grey panel with a title bar.
 constexpr std::string_view kPanelColors{"\x07\x0F\x08\x00", 4};
 
 std::string freeMemoryText(std::int32_t bytes) {
@@ -111,9 +111,7 @@ bool Application::init(int& exitCode) {
 void Application::openWorkspace() {
     kit_->restoreDrawingState();
     drawDesktop(*kit_);
-    variablesWindow_ = std::make_unique<Panel>(*context_, true, false, 1, layout_.variables, "Переменные"_cp, kPanelColors);
-    variablesWindow_->raisedFrame = true;
-    variablesWindow_->windowStyle = false;
+    variablesWindow_ = std::make_unique<VariablesWindow>(*context_, *this, layout_.variables);
     variablesWindow_->draw();
     stackWindow_ = std::make_unique<Panel>(*context_, true, false, 1, layout_.stack, "Стек"_cp, kPanelColors);
     stackWindow_->raisedFrame = true;
@@ -121,7 +119,10 @@ void Application::openWorkspace() {
     stackWindow_->draw();
     store_ = std::make_unique<RuntimeStore>(*context_, *variablesWindow_, layout_.stack);
     store_->warnings = switches_.warnings;
+    variablesWindow_->connectStore(*store_);
+    deque_ = std::make_unique<DequeWindowOwner>(*context_, *this, store_->deque, store_->heap);
     screen_ = std::make_unique<ProgramScreen>(*context_, *this, layout_.screen);
+    read_ = std::make_unique<ReadInput>(*context_, *this, store_->variables, *boxes_);
     screen_->draw();
 
     ColorScheme scheme;
@@ -173,6 +174,7 @@ void Application::paceAnimation() {
 }
 
 void Application::refreshStatus() {
+    variablesWindow_->updateCounters();
     const std::int32_t freeBytes = platform_->memory().freeTotal();
     if (freeBytes != shownFreeMemory_) {
         kit_->drawStatusField(kMemoryField, kMemoryWidth, freeMemoryText(freeBytes));
@@ -259,7 +261,7 @@ void Application::resetStoreAndSession() {
 
 void Application::resetAfterLoad() { resetStoreAndSession(); }
 
-bool Application::screenOrTreeFocused() const { return screenFocused(); }
+bool Application::screenOrTreeFocused() const { return screenFocused() || treeNavigationActive(); }
 
 void Application::startLine(int from, int to) {
     interpreter_->startLine(static_cast<std::int16_t>(from), static_cast<std::int16_t>(to));
@@ -267,23 +269,29 @@ void Application::startLine(int from, int to) {
 
 // --- READ -----------------------------------------------------------------------------
 
-bool Application::readWaiting() const { return false; }
+bool Application::readWaiting() const { return read_->inputActive(); }
 
-void Application::startRead(int) {}
+void Application::startRead(int cell) { read_->startRead(cell); }
 
-bool Application::echoPending() const { return false; }
+bool Application::echoPending() const { return read_->echoPending(); }
 
-int Application::readVariable() const { return 0; }
+int Application::readVariable() const { return read_->readVariable(); }
 
-void Application::clearEchoPending() {}
+void Application::clearEchoPending() { read_->takeEcho(); }
 
 void Application::beginFastRun() { switches_.beginFastRun(); }
 
-void Application::openDequeWindow() {}
+void Application::openDequeWindow() { deque_->openDequeWindow(); }
 
 void Application::focusProgramScreen() { screen_->setScreenFocus(true); }
 
-void Application::enterTreeNavigation() {}
+void Application::enterTreeNavigation() { variablesWindow_->enterNavigation(); }
+
+bool Application::treeNavigationActive() const {
+    return variablesWindow_ && variablesWindow_->treeNavigationActive();
+}
+
+void Application::showReadCursor() { read_->showReadCursor(); }
 
 void Application::openFileList() { dialogs_->open(); }
 

@@ -17,7 +17,10 @@
 #include "gfx/window_context.h"
 #include "platform/platform.h"
 #include "platform/scripted_event_source.h"
+#include "runtime/deque_window.h"
 #include "runtime/message_box.h"
+#include "runtime/read_input.h"
+#include "runtime/variables_window.h"
 #include "runtime/program_screen.h"
 #include "engine/interpreter.h"
 #include "engine/read_port.h"
@@ -41,6 +44,9 @@ class Application final : public EditorHost,
                           public MessageBoxHost,
                           public ProgramScreenHost,
                           public DialogHost,
+                          public VariablesWindowHost,
+                          public DequeWindowHost,
+                          public ReadInputHost,
                           public ReadPort,
                           public ScriptHost {
 public:
@@ -79,7 +85,8 @@ public:
     void setEditorCursorVisible(bool visible) override;
     bool screenFocused() const override;
     void editorLineHome() override;
-    void showReadCursor() override {}
+    void showReadCursor() override;
+    bool treeNavigationActive() const override;
     void showDeclarations() override;
     void forwardToEditor(Event& event) override;
 
@@ -154,10 +161,12 @@ private:
     std::unique_ptr<HelpViewer> help_;
     std::unique_ptr<MenuBar> menuBar_;
     OptionSwitches switches_;
-    std::unique_ptr<Panel> variablesWindow_;
+    std::unique_ptr<VariablesWindow> variablesWindow_;
     std::unique_ptr<Panel> stackWindow_;
     std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<ProgramScreen> screen_;
+    std::unique_ptr<ReadInput> read_;
+    std::unique_ptr<DequeWindowOwner> deque_;
     std::unique_ptr<EditorWindow> editor_;
     std::unique_ptr<FileDialogs> dialogs_;
     std::unique_ptr<ExitGuard> exitGuard_;
@@ -167,7 +176,6 @@ private:
     std::unique_ptr<Interpreter> interpreter_;
 
     bool interactive_ = true;    // the next turn waits for input
-    bool stopRequested_ = false; // READ was cancelled: the key poll treats it as a key
     int shownExecutionLine_ = 0; // the line an animated run last showed
     BatchOutcome batchOutcome_;
     std::uint16_t lastMessageCode_ = 0;  // the message a box shows now

@@ -24,6 +24,8 @@ void Application::recordBatchError(std::uint16_t code) {
 // Called whenever the environment would wait for a person.
 void Application::batchInput(Event& event) {
     EventSource& input = platform_->events();
+    // The keys of the last input line are still on their way to the cell.
+    if (input.keyPressed()) return;
     if (boxes_->messageBoxOpen()) {
         // A refused READ input is reported and the next line is read, as the
         // prompt that comes back would ask; any other box ends the run.
@@ -46,6 +48,9 @@ void Application::batchInput(Event& event) {
             return;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Each input line replaces what a refused one left in the cell.
+        VariableCell& cell = store_->variables.cell(read_->readVariable());
+        if (!cell.currentText().empty()) read_->setReadMode(cell, true);
         for (char c : utf8ToCp866(line)) {
             const auto character = static_cast<std::uint8_t>(c);
             input.pushKey(static_cast<std::uint16_t>(scanCodeForCharacter(character) << 8 | character));

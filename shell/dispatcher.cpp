@@ -13,7 +13,8 @@ namespace vetlan {
 
 bool Application::anyReceiverHoldsInput() const {
     return help_->helpOpen() || boxes_->messageBoxOpen() || dialogs_->fileNameDialogOpen() ||
-           dialogs_->fileListOpen() || screen_->screenFocused();
+           dialogs_->fileListOpen() || screen_->screenFocused() || read_->inputActive() ||
+           variablesWindow_->treeNavigationActive() || deque_->dequeWindowOpen();
 }
 
 // The receivers that can hold the input, in the order they are asked.
@@ -23,6 +24,9 @@ bool Application::routeToInputHolder(Event& event) {
     else if (dialogs_->fileNameDialogOpen()) dialogs_->handleFileNameDialogEvent(event);
     else if (dialogs_->fileListOpen()) dialogs_->handleFileListEvent(event);
     else if (screen_->screenFocused()) screen_->handleEvent(event);
+    else if (read_->inputActive()) store_->variables.cell(read_->readVariable()).handleEvent(event);
+    else if (variablesWindow_->treeNavigationActive()) variablesWindow_->handleEvent(event);
+    else if (deque_->dequeWindowOpen()) deque_->handleEvent(event);
     else return false;
     return true;
 }
@@ -61,9 +65,9 @@ void Application::engineStep(Event& event) {
 // run, any other key pauses it with the Stop notice until its box is closed.
 void Application::pollRunKeys() {
     EventSource& input = platform_->events();
-    if (!interpreter_->runActive() || !(stopRequested_ || input.keyPressed())) return;
+    if (!interpreter_->runActive() || read_->inputActive() || !(read_->stopRequested() || input.keyPressed())) return;
     std::uint8_t character = static_cast<std::uint8_t>(input.readKey() & 0xFF);
-    stopRequested_ = false;
+    read_->clearStopRequested();
     while (input.keyPressed()) character = static_cast<std::uint8_t>(input.readKey() & 0xFF);
     if (character == '\r') return;
     interactive_ = true;
