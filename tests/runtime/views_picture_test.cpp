@@ -46,6 +46,26 @@ TEST_F(ViewsPicture, BrowsingWithTheInfoPanel) {
     EXPECT_EQ(store->stack.stackTop, 6);
 }
 
+// The store lays the stack cells out in the window drawn before it: cell 1 at
+// the bottom, all of them inside the frame and below the title bar.
+TEST_F(ViewsPicture, StackCellsStandInTheStackWindowFromTheBottomUp) {
+    const Rect w = stackWindow->bounds;
+    const ValueStack& stack = store->stack;
+    ASSERT_GT(stack.stackCapacity, 0);
+    for (int k = 1; k <= stack.stackCapacity; ++k) {
+        SCOPED_TRACE(k);
+        const Rect c = stack.cell(k).bounds;
+        EXPECT_GE(c.y, w.y + 17);
+        EXPECT_LE(c.y + c.height, w.y + w.height);
+        EXPECT_GE(c.x, w.x);
+        EXPECT_LE(c.x + c.width, w.x + w.width);
+        if (k > 1) {
+            EXPECT_LT(c.y, stack.cell(k - 1).bounds.y);
+        }
+        EXPECT_EQ(stack.cell(k).label, std::to_string(k - 1));
+    }
+}
+
 TEST_F(ViewsPicture, DequeWindowWithDisposedElements) {
     fillStore();
     Node* a = store->allocateNode();
