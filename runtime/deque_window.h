@@ -18,7 +18,8 @@ struct DequeElement;
 
 class DequeWindow final : public Panel {
 public:
-    // Grey fill, white edges and title, then brown and red, unused by the boxes.
+    // Colour 1, grey, fills the window; the raised frame and the element boxes
+    // are drawn in fixed colours.
     static constexpr std::string_view kColors{"\x07\x0F\x0F\x0F\x0F\x06\x04\x0F", 8};
 
     DequeWindow(WindowContext& context, const Deque& deque, const NodeHeap& heap);

@@ -69,9 +69,10 @@ VariableCell& ReadInput::readCell() { return variables_.cell(readVariable_); }
 
 template <typename Action>
 void ReadInput::inInputFont(VariableCell& cell, Action action) {
+    const TextMetrics kept = cell.textFont;
     cell.textFont = context_.setup.textMetrics;
     action();
-    cell.textFont = context_.setup.cellMetrics;
+    cell.textFont = kept;
 }
 
 // --- The flow -------------------------------------------------------------------

@@ -84,7 +84,8 @@ private:
     // The prompt goes for good: READ ended one way or the other.
     void endPrompt();
     // Cursor and input line are drawn in the font the cell edits its input in,
-    // so that a cursor drawn here is erased in the same place by the cell.
+    // so that a cursor drawn here is erased in the same place by the cell; the
+    // cell's font is put back after, since this may run inside its handleEvent.
     template <typename Action>
     void inInputFont(VariableCell& cell, Action action);
 

@@ -11,7 +11,7 @@ namespace vetlan {
 
 class StackWindow final : public Panel {
 public:
-    // Grey, white, the dark edge colour, black: the variables window's colours.
+    // The variables window's colours: grey fill under the cells.
     static constexpr std::string_view kColors{"\x07\x0F\x08\x00", 4};
 
     StackWindow(WindowContext& context, Rect bounds);

@@ -9,7 +9,6 @@
 // from another node, so every part of a tree deeper than six levels can be
 // reached. Only SHOW and the P, Q, R, S keys change the view root itself.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,7 +40,7 @@ struct InfoPanelCorners {
 
 class VariablesWindow : public Panel {
 public:
-    // Grey tree background, white, the dark edge colour, black.
+    // Colour 1 (grey) is the tree background, colour 3 the dark edge of its boxes.
     static constexpr std::string_view kColors{"\x07\x0F\x08\x00", 4};
 
     VariablesWindow(WindowContext& context, VariablesWindowHost& host, Rect bounds);
