@@ -22,9 +22,6 @@ namespace {
 constexpr int kMemoryField = 12, kMemoryWidth = 56;
 constexpr int kIndicatorField = 230;
 
-// The stack window: a grey panel with a title bar.
-constexpr std::string_view kPanelColors{"\x07\x0F\x08\x00", 4};
-
 std::string freeMemoryText(std::int32_t bytes) {
     char text[16];
     std::snprintf(text, sizeof text, "%3d.%03d", static_cast<int>(bytes / 1000), static_cast<int>(bytes % 1000));
@@ -113,9 +110,7 @@ void Application::openWorkspace() {
     drawDesktop(*kit_);
     variablesWindow_ = std::make_unique<VariablesWindow>(*context_, *this, layout_.variables);
     variablesWindow_->draw();
-    stackWindow_ = std::make_unique<Panel>(*context_, true, false, 1, layout_.stack, "Стек"_cp, kPanelColors);
-    stackWindow_->raisedFrame = true;
-    stackWindow_->windowStyle = false;
+    stackWindow_ = std::make_unique<StackWindow>(*context_, layout_.stack);
     stackWindow_->draw();
     store_ = std::make_unique<RuntimeStore>(*context_, *variablesWindow_, layout_.stack);
     store_->warnings = switches_.warnings;
@@ -134,6 +129,7 @@ void Application::openWorkspace() {
     editor_->showFileName(editor_->fileName);
     editor_->showCursor();
     storePort_ = std::make_unique<StoreAdapter>(*store_);
+    storePort_->treeLaidOutAnew = [this] { variablesWindow_->cursorHome(); };
     programText_ = std::make_unique<EditorProgramText>(*editor_);
     output_ = std::make_unique<ScreenOutput>(*screen_);
     interpreter_ = std::make_unique<Interpreter>(*programText_, *storePort_, events_, *storePort_, *output_, *this,
@@ -227,6 +223,7 @@ void Application::done() {
     if (boxes_) boxes_->closeMessageBox();
     if (dialogs_) dialogs_->closeAll();
     if (editor_) editor_->done();
+    if (variablesWindow_) variablesWindow_->done();
     if (helpText_) freeHelpText(*helpText_);
     if (macros_) macros_->freeMacros();
     if (messages_) messages_->freeMessageFile();

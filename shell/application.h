@@ -20,6 +20,7 @@
 #include "runtime/deque_window.h"
 #include "runtime/message_box.h"
 #include "runtime/read_input.h"
+#include "runtime/stack_window.h"
 #include "runtime/variables_window.h"
 #include "runtime/program_screen.h"
 #include "engine/interpreter.h"
@@ -162,7 +163,7 @@ private:
     std::unique_ptr<MenuBar> menuBar_;
     OptionSwitches switches_;
     std::unique_ptr<VariablesWindow> variablesWindow_;
-    std::unique_ptr<Panel> stackWindow_;
+    std::unique_ptr<StackWindow> stackWindow_;
     std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<ProgramScreen> screen_;
     std::unique_ptr<ReadInput> read_;

@@ -100,7 +100,9 @@ void StoreAdapter::dispose(NodeRef ref) {
 
 ErrorCode StoreAdapter::createTree(std::string_view text) { return store_.heap.createTree(text); }
 
-void StoreAdapter::showFrom(int index) { store_.treeView.showFrom(cell(index)); }
+void StoreAdapter::showFrom(int index) {
+    if (store_.treeView.showFrom(cell(index)) && treeLaidOutAnew) treeLaidOutAnew();
+}
 
 // --- Deque and stack ----------------------------------------------------------------------
 

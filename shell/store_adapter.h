@@ -3,6 +3,8 @@
 // reference number, the deque and the stack. The store keeps its own pointers
 // and pictures; this adapter only translates between the two.
 
+#include <functional>
+
 #include "engine/runtime_store_port.h"
 #include "engine/variable_store.h"
 #include "runtime/runtime_store.h"
@@ -46,6 +48,9 @@ public:
     ErrorCode pop(int cell) override;
     bool stackIsEmpty() const override;
     bool warningsOn() const override { return store_.warnings; }
+
+    // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
+    std::function<void()> treeLaidOutAnew;
 
     // Reference numbers and the store's own pointers.
     Node* nodeOf(NodeRef ref) const;
