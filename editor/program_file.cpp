@@ -1,36 +1,10 @@
 #include "editor/program_file.h"
 
-#include <fstream>
-
 #include "editor/editor_window.h"
 #include "platform/file_system.h"
+#include "platform/text_line_reader.h"
 
 namespace vetlan {
-
-namespace {
-
-constexpr std::size_t kMaxReadLine = 255;  // a text line read into one string
-constexpr char kEndOfText = 0x1A;          // Ctrl-Z
-
-// Reads one line ending in LF, CR LF or a lone CR; false at the end of the text.
-bool readLine(std::istream& in, std::string& line, bool& endOfText) {
-    line.clear();
-    if (endOfText) return false;
-    int c = in.get();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-        if (c == kEndOfText) {
-            endOfText = true;
-            return !line.empty();
-        }
-        if (line.size() < kMaxReadLine) line += static_cast<char>(c);
-        c = in.get();
-    }
-    if (c == '\r' && in.peek() == '\n') in.get();
-    return true;
-}
-
-}  // namespace
 
 std::string normalizeFileName(std::string_view name) {
     std::string upper(name);
@@ -47,14 +21,13 @@ LoadResult loadProgram(EditorWindow& editor, std::string_view name) {
     editor.fileName = name;
     std::uint8_t attr = 0;
     if (getFileAttributes(name, attr) != deOk || (attr & faDirectory)) return LoadResult::notOpened;
-    std::ifstream in(systemPath(name), std::ios::binary);
-    if (!in) return LoadResult::notOpened;
+    TextLineReader reader{std::string(name)};
+    if (!reader.isOpen()) return LoadResult::notOpened;
 
     editor.clear();
     LoadResult result = LoadResult::loaded;
     std::string line;
-    bool endOfText = false;
-    while (result == LoadResult::loaded && readLine(in, line, endOfText)) {
+    while (result == LoadResult::loaded && reader.readLine(line)) {
         std::size_t from = 0;
         do {
             if (!editor.lines.appendLine(std::string_view(line).substr(from, LineList::kMaxLineLength))) {

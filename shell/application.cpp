@@ -65,9 +65,9 @@ bool Application::init(int& exitCode) {
     messages_ = std::make_unique<MessageTable>(memory);
     messages_->loadMessageFile(dataFilePath("TROV.ERR"));
     macros_ = std::make_unique<MacroTable>(memory);
-    macros_->loadMacroFile(dataFilePath("TROV.ALT"));
+    macros_->loadMacroFile(findDataFile("TROV.ALT"));
     helpText_ = std::make_unique<HelpText>(memory);
-    loadHelpFile(*helpText_, dataFilePath("TROV.HLP"), *macros_);
+    loadHelpFile(*helpText_, findDataFile("TROV.HLP"), *macros_);
 
     GraphicsDevice& device = platform_->graphics();
     setup_.videoModeSwitch = commandLine_.videoModeSwitch;

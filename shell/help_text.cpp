@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "shell/macro_table.h"
-#include "shell/text_line_reader.h"
+#include "platform/text_line_reader.h"
 
 namespace vetlan {
 

@@ -2,7 +2,7 @@
 
 #include "editor/editor_window.h"
 #include "gfx/event_slots.h"
-#include "shell/text_line_reader.h"
+#include "platform/text_line_reader.h"
 
 namespace vetlan {
 

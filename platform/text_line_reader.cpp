@@ -1,4 +1,4 @@
-#include "shell/text_line_reader.h"
+#include "platform/text_line_reader.h"
 
 #include <system_error>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
-// Reads the environment's text data files (help, macros) line by line as the old
-// text files were read: a line ends at CR LF, LF or a lone CR, at most 255
+// Reads text files (programs, help, macros) line by line as the old text files
+// were read: a line ends at CR LF, LF or a lone CR, at most 255
 // characters of it are kept and the rest is skipped, and Ctrl-Z ends the text.
 
 #include <fstream>
