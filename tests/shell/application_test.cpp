@@ -52,6 +52,21 @@ TEST_F(ApplicationTest, DeclarationsBoxHoldsTheInput) {
     EXPECT_EQ(closed["editor"]["lines"][0], "");  // the closing key typed nothing
 }
 
+TEST_F(ApplicationTest, ThePalettePulseEndsOnAKeyAndPutsThePaletteBack) {
+    runScript("dblclick 100 5\nkey Esc\nstate after.json\n");
+    std::uint8_t dac[768];
+    app->platform().graphics().readDacBlock(0, 256, dac);
+    GraphicsDevice fresh;
+    fresh.registerBuiltinDriver();
+    int driver = kVga, mode = kVgaHi;
+    fresh.initGraph(driver, mode, "");
+    std::uint8_t start[768];
+    fresh.readDacBlock(0, 256, start);
+    EXPECT_TRUE(std::equal(dac, dac + 768, start));
+    // The key that ended the pulse was dropped, so the editor got nothing.
+    EXPECT_EQ(readState("after.json")["editor"]["lines"][0], "");
+}
+
 constexpr const char* kCounting =
     "USES VARS;\nBEGIN\n  I := 0;\n  WHILE I < 100 DO\n    INC(I);\n  WRITELN(I);\nEND.\n";
 
