@@ -53,7 +53,7 @@ TEST_F(ApplicationTest, DeclarationsBoxHoldsTheInput) {
 }
 
 TEST_F(ApplicationTest, ThePalettePulseEndsOnAKeyAndPutsThePaletteBack) {
-    runScript("dblclick 100 5\nkey Esc\nstate after.json\n");
+    runScript("dblclick 100 5\nkey A\nstate after.json\n");
     std::uint8_t dac[768];
     app->platform().graphics().readDacBlock(0, 256, dac);
     GraphicsDevice fresh;
