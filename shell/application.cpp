@@ -203,7 +203,6 @@ void Application::waitCommand(Event& event) {
             if (current.kind == evCommand) break;
         }
         if (input.ended()) {
-            scriptEnded_ = true;
             current = Event{evCommand, cmEndLoop, 0, 0};
             break;
         }

@@ -180,7 +180,6 @@ private:
     int shownExecutionLine_ = 0; // the line an animated run last showed
     BatchOutcome batchOutcome_;
     std::uint16_t lastMessageCode_ = 0;  // the message a box shows now
-    bool scriptEnded_ = false;   // a script drove the environment and is over
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
