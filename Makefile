@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test clean
+.PHONY: all setup build run test fuzz clean
 
 all: build
 
@@ -22,6 +22,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Longer fuzzing than CI's: FUZZ_SECONDS per target, new inputs kept in a
+# scratch corpus beside the build so the repository's seeds stay small.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?= fuzz_compile_line
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVETLAN_FUZZ=ON -DVETLAN_SANITIZE=ON
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	for t in $(FUZZ_TARGETS); do mkdir -p build-fuzz/corpus/$$t && \
+	  (cd build-fuzz/bin && ./$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 ../corpus/$$t ../../fuzz/corpus/$$t </dev/null) || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

@@ -153,6 +153,7 @@ void Application::run() {
             drawActivityIndicator('@');
         }
         dispatch(event);
+        if (turnObserver_) turnObserver_();
         if (event.kind == evCommand && event.code == cmEndLoop) return;
         if (!interactive_) paceAnimation();
     }

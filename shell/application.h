@@ -5,6 +5,7 @@
 // also the host every window asks for what lies outside itself.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,11 @@ public:
     bool exitPending() const { return exitGuard_ && exitGuard_->exitPending(); }
     RuntimeStore& store() { return *store_; }
     OptionSwitches& switches() { return switches_; }
+    const FileDialogs& fileDialogs() const { return *dialogs_; }
+    const EventSource& input() const { return platform_->events(); }
+    // Called after every dispatched command, so a long session can be checked
+    // turn by turn (the soak test); empty: nobody watches.
+    void setTurnObserver(std::function<void()> observer) { turnObserver_ = std::move(observer); }
 
 private:
     void openWorkspace();
@@ -183,6 +189,7 @@ private:
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
+    std::function<void()> turnObserver_;
 };
 
 }  // namespace vetlan

@@ -9,7 +9,7 @@ std::string ApplicationFixture::writeProgram(const std::string& name, const std:
     return path(name);
 }
 
-void ApplicationFixture::runScript(const std::string& script, std::vector<std::string> args) {
+void ApplicationFixture::startScript(const std::string& script, std::vector<std::string> args) {
     // The script names its files inside the test's folder.
     std::string text;
     for (std::size_t at = 0; at < script.size();) {
@@ -28,7 +28,11 @@ void ApplicationFixture::runScript(const std::string& script, std::vector<std::s
     app = std::make_unique<Application>(line);
     int exitCode = 0;
     ASSERT_TRUE(app->init(exitCode)) << exitCode;
-    app->run();
+}
+
+void ApplicationFixture::runScript(const std::string& script, std::vector<std::string> args) {
+    startScript(script, std::move(args));
+    if (!HasFatalFailure()) app->run();
 }
 
 }  // namespace vetlan

@@ -31,6 +31,8 @@ protected:
     // Starts the environment on `args` and runs the script until the main loop
     // ends. The script's state and shot files land in the test's folder.
     void runScript(const std::string& script, std::vector<std::string> args = {});
+    // The same start without running, for a test that watches the run.
+    void startScript(const std::string& script, std::vector<std::string> args = {});
 
     nlohmann::json readState(const std::string& name) const {
         std::ifstream in(path(name));

@@ -1,0 +1,76 @@
+// Each data file reader on arbitrary bytes; the first byte chooses the reader.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/message_table.h"
+#include "fuzz_session.h"
+#include "gfx/color_scheme.h"
+#include "gfx/graphics_startup.h"
+#include "gfx/screen_layout.h"
+#include "shell/help_text.h"
+#include "shell/macro_table.h"
+
+namespace vetlan {
+namespace {
+
+enum class Reader : std::uint8_t { messages, help, macros, colours, program, driver, count };
+
+void readMessages(const std::string& path) {
+    MemoryBudget budget;
+    MessageTable table(budget);
+    table.loadMessageFile(path);
+    for (std::uint16_t code = 0; code < MessageTable::kEntryCount; ++code) (void)table.errorText(code);
+    table.freeMessageFile();
+}
+
+void readHelpAndMacros(const std::string& helpPath, const std::string& macroPath) {
+    MemoryBudget budget;
+    MacroTable macros(budget);
+    macros.loadMacroFile(macroPath);
+    HelpText help(budget);
+    loadHelpFile(help, helpPath, macros);
+    freeHelpText(help);
+    macros.freeMacros();
+}
+
+// The 256-colour driver file as the environment's start-up looks for it.
+void readDriver(const ScratchFolder& folder, std::string_view bytes) {
+    folder.write("SVGA256.BGI", bytes);
+    GraphicsDevice device;
+    if (initGraphics(device, 0)) return;
+    GraphicsSetup setup;
+    WindowLayout layout;
+    (void)computeLayout(device, setup, layout);
+}
+
+}  // namespace
+}  // namespace vetlan
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vetlan;
+    if (size == 0) return 0;
+    const auto reader = static_cast<Reader>(data[0] % static_cast<std::uint8_t>(Reader::count));
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    ScratchFolder folder;
+    switch (reader) {
+    case Reader::messages: readMessages(folder.write("TROV.ERR", bytes)); break;
+    case Reader::help: readHelpAndMacros(folder.write("TROV.HLP", bytes), {}); break;
+    case Reader::macros: readHelpAndMacros({}, folder.write("TROV.ALT", bytes)); break;
+    case Reader::colours: {
+        ColorScheme scheme;
+        applyColorText(scheme, bytes);
+        break;
+    }
+    case Reader::program:
+        // Through the editor, as the command line's file argument loads it.
+        folder.write("FUZZ.TRV", bytes);
+        folder.write("script.txt", "idle\n");
+        runEnvironment({"--headless", "--pace=0", "--script=script.txt", "FUZZ.TRV"});
+        break;
+    case Reader::driver: readDriver(folder, bytes); break;
+    case Reader::count: break;
+    }
+    return 0;
+}
