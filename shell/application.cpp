@@ -155,7 +155,11 @@ void Application::run() {
         dispatch(event);
         if (turnObserver_) turnObserver_();
         if (event.kind == evCommand && event.code == cmEndLoop) return;
-        if (!interactive_) paceAnimation();
+        if (!interactive_) {
+            // A script that is over can press no Esc: the run ends as if it had.
+            if (!batch() && platform_->script() && platform_->events().ended()) return;
+            paceAnimation();
+        }
     }
 }
 
