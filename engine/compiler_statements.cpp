@@ -123,11 +123,7 @@ const Interpreter::StatementTable& Interpreter::statementTable() {
 
 // The current token must be `wanted`; it is consumed.
 bool Interpreter::expect(TokenCode wanted, ErrorCode missing) {
-    if (errorFlag_) return false;
-    if (token_ != wanted) {
-        compileError(missing);
-        return false;
-    }
+    if (errorFlag_ || !expectToken(wanted, missing)) return false;
     nextToken();
     return !errorFlag_;
 }
@@ -262,10 +258,7 @@ void Interpreter::compileIf(TokenSet follow) {
     nextToken();
     compileExpression(follow + tkThen);
     if (errorFlag_) return;
-    if (token_ != tkThen) {
-        compileError(ecNoThen);
-        return;
-    }
+    if (!expectToken(tkThen, ecNoThen)) return;
     openConstruct(opIf);
 }
 
@@ -287,10 +280,7 @@ void Interpreter::compileWhile(TokenSet follow) {
     }
     compileExpression(follow + tkDo);
     if (errorFlag_) return;
-    if (token_ != tkDo) {
-        compileError(ecNoDo);
-        return;
-    }
+    if (!expectToken(tkDo, ecNoDo)) return;
     openConstruct(opWhile);
 }
 
@@ -328,10 +318,7 @@ void Interpreter::compileFor(TokenSet follow) {
     if (firstVisit) newForLine_ = lineNumber_;
     ShortText<kIdentLength> name = identText_;
     std::int16_t initialStart = code_.codeCount;
-    if (token_ != tkIdentifier) {
-        compileError(ecNoForVar);
-        return;
-    }
+    if (!expectToken(tkIdentifier, ecNoForVar)) return;
     int v = requireVariableOfType(CellType::Int, ecNoIntVar);
     if (v == 0) return;
     nextToken();
@@ -351,10 +338,7 @@ void Interpreter::compileFor(TokenSet follow) {
     emitOperator(direction == tkTo ? ocGreaterEqual : ocLessEqual);
     pushFor(name.view(), direction);
     if (errorFlag_) return;
-    if (token_ != tkDo) {
-        compileError(ecNoDo);
-        return;
-    }
+    if (!expectToken(tkDo, ecNoDo)) return;
     openConstruct(opFor);
 }
 
@@ -364,10 +348,7 @@ void Interpreter::compileFor(TokenSet follow) {
 // WRITE ( expression { , expression } )
 void Interpreter::compileWrite(TokenSet follow) {
     nextToken();
-    if (token_ != tkLeftParen) {
-        compileError(ecNoLParen);
-        return;
-    }
+    if (!expectToken(tkLeftParen, ecNoLParen)) return;
     compileWriteArguments(follow);
 }
 
@@ -391,10 +372,7 @@ void Interpreter::compileWriteArguments(TokenSet follow) {
 // READ ( variable { , variable } )
 void Interpreter::compileRead(TokenSet) {
     nextToken();
-    if (token_ != tkLeftParen) {
-        compileError(ecNoLParen);
-        return;
-    }
+    if (!expectToken(tkLeftParen, ecNoLParen)) return;
     compileReadVariables();
 }
 
@@ -646,10 +624,7 @@ void Interpreter::compileUses(TokenSet) {
         compileError(ecOnlyStart);
         return;
     }
-    if (token_ != tkIdentifier) {
-        compileError(ecNoIdent);
-        return;
-    }
+    if (!expectToken(tkIdentifier, ecNoIdent)) return;
     if (identText_.view() != "VARS") {
         compileError(ecUnknownIdent);
         return;

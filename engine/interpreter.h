@@ -134,6 +134,12 @@ public:
     // execution line on (tokenColumn, lineNumber) and stops all further lexing and
     // compiling until the next line is started.
     void compileError(ErrorCode code);
+    // True when the current token is `token`; otherwise raises `code`.
+    bool expectToken(TokenCode token, ErrorCode code) {
+        if (token_ == token) return true;
+        compileError(code);
+        return false;
+    }
 
     // The cell 1..varCount-1 whose label is `name`, or 0.
     int lookupVariable(std::string_view name) const;
