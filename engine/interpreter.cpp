@@ -106,34 +106,38 @@ void Interpreter::emitSelector(TokenCode link) {
     emitConstant(tagInteger, link == tkLLink ? kLLinkSelector : kRLinkSelector);
 }
 
+Interpreter::OpenConstructs Interpreter::captureConstructs() const {
+    return {constructStack_, constructTop_, forStack_, forCount_, bodyStarted_};
+}
+
+void Interpreter::restoreConstructs(const OpenConstructs& saved) {
+    constructStack_ = saved.constructStack;
+    constructTop_ = saved.constructTop;
+    forStack_ = saved.forStack;
+    forCount_ = saved.forCount;
+    bodyStarted_ = saved.bodyStarted;
+}
+
 // The whole stacks are kept, not only their tops: entries popped during the
 // line may since have been overwritten by pushes, and the counts of the open
 // constructs have grown.
 void Interpreter::saveLineStart() {
-    lineStart_.constructStack = constructStack_;
-    lineStart_.constructTop = constructTop_;
-    lineStart_.forStack = forStack_;
-    lineStart_.forCount = forCount_;
+    lineStart_.constructs = captureConstructs();
     lineStart_.controlStack = controlStack_;
     lineStart_.controlTop = controlTop_;
     lineStart_.skipping = skipping_;
-    lineStart_.bodyStarted = bodyStarted_;
     lineStart_.prevEndedAtEol = prevEndedAtEol_;
 }
 
 // After a compile error the line can be corrected and run again from its start,
 // with the constructs, the FOR loops and the executor's markers open as they were.
 void Interpreter::restoreLineStart() {
-    constructStack_ = lineStart_.constructStack;
-    constructTop_ = lineStart_.constructTop;
-    forStack_ = lineStart_.forStack;
-    forCount_ = lineStart_.forCount;
+    restoreConstructs(lineStart_.constructs);
     controlStack_ = lineStart_.controlStack;
     controlTop_ = lineStart_.controlTop;
     // Skip mode belongs to the markers: a corrected line must be skipped or
     // run as it would have been from the line's start.
     skipping_ = lineStart_.skipping;
-    bodyStarted_ = lineStart_.bodyStarted;
     prevEndedAtEol_ = lineStart_.prevEndedAtEol;
 }
 
@@ -143,11 +147,7 @@ void Interpreter::recordLoopExit() {
     if (errorFlag_ || loopExitCount_ == kLoopExitCapacity) return;
     LoopExit& exit = loopExits_[static_cast<std::size_t>(loopExitCount_++)];
     exit.instruction = static_cast<std::int16_t>(code_.codeCount - 1);
-    exit.constructStack = constructStack_;
-    exit.constructTop = constructTop_;
-    exit.forStack = forStack_;
-    exit.forCount = forCount_;
-    exit.bodyStarted = bodyStarted_;
+    exit.constructs = captureConstructs();
     exit.endLine = endLine_;
 }
 
@@ -157,11 +157,7 @@ void Interpreter::restoreLoopExit(std::int16_t instruction) {
     for (int i = 0; i < loopExitCount_; ++i) {
         const LoopExit& exit = loopExits_[static_cast<std::size_t>(i)];
         if (exit.instruction != instruction) continue;
-        constructStack_ = exit.constructStack;
-        constructTop_ = exit.constructTop;
-        forStack_ = exit.forStack;
-        forCount_ = exit.forCount;
-        bodyStarted_ = exit.bodyStarted;
+        restoreConstructs(exit.constructs);
         endLine_ = exit.endLine;
         prevEndedAtEol_ = true;
         return;

@@ -374,15 +374,23 @@ private:
     std::int16_t endLine_ = 2;
 
     // The state a compile error sets back: as it was when the line was started.
-    struct LineStart {
+    // The compiler's open constructs and FOR loops, kept whole: entries popped
+    // since may have been overwritten by pushes, and counts have grown.
+    struct OpenConstructs {
         std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
         int constructTop = 0;
         std::array<ForEntry, kForCapacity> forStack{};
         int forCount = 0;
+        bool bodyStarted = false;
+    };
+    OpenConstructs captureConstructs() const;
+    void restoreConstructs(const OpenConstructs& saved);
+
+    struct LineStart {
+        OpenConstructs constructs;
         std::array<ControlEntry, kControlCapacity + 1> controlStack{};
         int controlTop = 0;
         bool skipping = false;
-        bool bodyStarted = false;
         bool prevEndedAtEol = false;
     };
     LineStart lineStart_;
@@ -395,11 +403,7 @@ private:
     // one loop opens on a line, so a line's code closes at most 22.
     struct LoopExit {
         std::int16_t instruction = 0;  // index of the closing marker in the code buffer
-        std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
-        int constructTop = 0;
-        std::array<ForEntry, kForCapacity> forStack{};
-        int forCount = 0;
-        bool bodyStarted = false;
+        OpenConstructs constructs;
         std::int16_t endLine = 0;
     };
     static constexpr int kLoopExitCapacity = kConstructCapacity + 1;
