@@ -26,7 +26,7 @@ test: build
 # Longer fuzzing than CI's: FUZZ_SECONDS per target, new inputs kept in a
 # scratch corpus beside the build so the repository's seeds stay small.
 FUZZ_SECONDS ?= 300
-FUZZ_TARGETS ?= fuzz_compile_line
+FUZZ_TARGETS ?= fuzz_compile_line fuzz_run_program fuzz_data_files
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVETLAN_FUZZ=ON -DVETLAN_SANITIZE=ON
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

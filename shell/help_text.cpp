@@ -16,6 +16,10 @@ constexpr std::size_t kMacroColumn = 25;  // characters of a macro shown in the 
 constexpr int kMacroTableLines = 23;      // 1 + 4 empty, 3 frame, 2 empty, 13 letter lines
 constexpr int kCutNoticeLines = 1;
 
+// The line written in place of a help file that is not found, around its path.
+constexpr std::string_view kMissingBefore = "Файл \""_cp;
+constexpr std::string_view kMissingAfter = "\" не найден"_cp;
+
 constexpr std::array<std::string_view, 3> kMacroFrame = {
     "╔════════════════════════════════════════════════════════════════╗"_cp,
     "║                   Клавиатурные макросы                         ║"_cp,
@@ -89,10 +93,10 @@ void loadHelpFile(HelpText& help, const std::string& path, const MacroTable& mac
     if (reader.isOpen()) {
         readHelpFile(help, reader, help.budget());
     } else {
-        std::string missing("Файл \""_cp);
+        std::string missing(kMissingBefore);
         missing += programDirectory();
         missing += kHelpFileName;
-        missing += "\" не найден"_cp;
+        missing += kMissingAfter;
         help.addLine(missing);
     }
     appendMacroTable(help, macros);
