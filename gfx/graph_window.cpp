@@ -330,15 +330,19 @@ void GraphWindow::textHome() {
 }
 
 void GraphWindow::textEnd() {
+    if (showLastLine()) lineEnd();
+}
+
+bool GraphWindow::showLastLine() {
     if (count() < rows) {
         pageDown();
-        return;
+        return false;
     }
     screenRow = rows;
     verticalScroll = count() - rows;
     lines.seekLine(static_cast<std::int16_t>(count()));
     draw();
-    lineEnd();
+    return true;
 }
 
 void GraphWindow::pageTop() {

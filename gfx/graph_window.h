@@ -123,6 +123,9 @@ protected:
     // Steps 2 to 4 of gotoPosition; a column out of view scrolls at most to
     // `maxScroll`.
     void placeCursor(int column, int line, int maxScroll);
+    // Brings the last line onto the bottom row; a text shorter than the view is
+    // paged down instead, and false says so.
+    bool showLastLine();
     // Paints text row r (0-based) from `line`, or only its band when null.
     void drawRow(int r, const LineNode* line);
     // The line shown on text row r, or null below the last line.

@@ -210,16 +210,7 @@ void FileListWindow::pageDown() {
 
 void FileListWindow::lineHome() { textHome(); }
 
-void FileListWindow::lineEnd() {
-    if (count() < rows) {
-        pageDown();
-        return;
-    }
-    screenRow = rows;
-    verticalScroll = count() - rows;
-    lines.seekLine(static_cast<std::int16_t>(count()));
-    draw();
-}
+void FileListWindow::lineEnd() { showLastLine(); }
 
 void FileListWindow::selectLine(int n) {
     n = std::clamp(n, 1, std::max(1, static_cast<int>(count())));
