@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "engine/message_table.h"
@@ -9,13 +11,15 @@
 #include "gfx/color_scheme.h"
 #include "gfx/graphics_startup.h"
 #include "gfx/screen_layout.h"
+#include "platform/platform.h"
 #include "shell/help_text.h"
 #include "shell/macro_table.h"
+#include "splash/splash.h"
 
 namespace vetlan {
 namespace {
 
-enum class Reader : std::uint8_t { messages, help, macros, colours, program, driver, count };
+enum class Reader : std::uint8_t { messages, help, macros, colours, program, driver, splash, count };
 
 void readMessages(const std::string& path) {
     MemoryBudget budget;
@@ -45,6 +49,22 @@ void readDriver(const ScratchFolder& folder, std::string_view bytes) {
     (void)computeLayout(device, setup, layout);
 }
 
+// The picture program's two records from one input: the palette's 768 bytes
+// first, the picture after them; either may come out short or missing.
+void showSplash(const ScratchFolder& folder, std::string_view bytes) {
+    const std::size_t paletteBytes = std::min(bytes.size(), Splash::kPaletteBytes);
+    folder.write("TROV.PAL", bytes.substr(0, paletteBytes));
+    if (bytes.size() > paletteBytes) folder.write("TROV.SCR", bytes.substr(paletteBytes));
+    PlatformOptions options;
+    options.headless = true;
+    options.scriptPath = folder.write("script.txt", "key Enter\n");
+    std::string error;
+    std::unique_ptr<Platform> platform = Platform::create(options, error);
+    if (!platform) return;
+    Splash splash(*platform);
+    (void)splash.main();
+}
+
 }  // namespace
 }  // namespace vetlan
 
@@ -70,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runEnvironment({"--headless", "--pace=0", "--script=script.txt", "FUZZ.TRV"});
         break;
     case Reader::driver: readDriver(folder, bytes); break;
+    case Reader::splash: showSplash(folder, bytes); break;
     case Reader::count: break;
     }
     return 0;

@@ -42,14 +42,18 @@ private:
     std::filesystem::path path_;
 };
 
-// Starts the environment on `args` and runs it until its main loop ends.
-inline void runEnvironment(const std::vector<std::string>& args) {
+// Starts the environment on `args` and runs it until its main loop ends or
+// `turnLimit` commands have been dispatched: a script can leave a program
+// looping within one line, which only an Esc that never comes would stop.
+inline void runEnvironment(const std::vector<std::string>& args, int turnLimit = 20000) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, line, error)) return;
     Application application(line);
     int exitCode = 0;
     if (!application.init(exitCode)) return;
+    int turns = 0;
+    application.setTurnObserver([&] { return ++turns < turnLimit; });
     application.run();
     application.done();
 }

@@ -28,10 +28,8 @@ bool EventSource::keyPressed() {
 }
 
 std::uint16_t EventSource::readKey() {
-    while (keys_.empty()) {
-        if (ended()) return 0;
-        waitForInput();
-    }
+    while (keys_.empty())
+        if (ended() || !waitForKey()) return 0;
     Event e;
     getKeyEvent(e);
     return e.code;

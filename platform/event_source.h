@@ -28,9 +28,15 @@ public:
     // Blocks until a key or a mouse event is waiting (or the source has ended),
     // presenting the screen first.
     virtual void waitForInput() = 0;
+    // Blocks until a key is waiting, leaving mouse events queued for later;
+    // false when no key can come any more.
+    virtual bool waitForKey() = 0;
     // Takes in what the outside world has sent, without blocking, and shows the
     // screen when a display refresh has passed (a run's polls call this).
     virtual void pump() = 0;
+    // Like pump, while the environment waits for input without blocking (an
+    // animation lasting until a key): a script may go on past its idle here.
+    virtual void pumpAtRest() { pump(); }
     // True once the source can give nothing more (the script is over, the window
     // was destroyed without a way to ask).
     virtual bool ended() const = 0;

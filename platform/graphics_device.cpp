@@ -350,8 +350,11 @@ void GraphicsDevice::fillSpan(int x1, int x2, int y) {
     std::uint8_t bits = pattern[static_cast<std::size_t>(y & 7)];
     std::uint8_t* row = &framebuffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
     auto colour = static_cast<std::uint8_t>(fill_.colour);
-    for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? colour : std::uint8_t{0};
-    markDirty(x1, y, x2, y);
+    // Solid rows, nearly every bar the windows draw, are one block write.
+    if (bits == 0xFF || bits == 0x00)
+        std::fill(row + x1, row + x2 + 1, bits ? colour : std::uint8_t{0});
+    else
+        for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? colour : std::uint8_t{0};
 }
 
 void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
@@ -391,6 +394,7 @@ void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
 void GraphicsDevice::bar(int x1, int y1, int x2, int y2) {
     if (!open_ || !clipRect(x1, y1, x2, y2, width_, height_)) return;
     for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
+    markDirty(x1, y1, x2, y2);
 }
 
 void GraphicsDevice::putPixel(int x, int y, int colour) {

@@ -209,7 +209,7 @@ private:
     void markDirty(int x1, int y1, int x2, int y2);
     void plot(int x, int y, int colour, WriteMode mode);
     void horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode);
-    void fillSpan(int x1, int x2, int y);
+    void fillSpan(int x1, int x2, int y);  // one row of a bar; the bar marks its area dirty
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);
 
     Presenter* presenter_;

@@ -116,7 +116,7 @@ bool ScriptedEventSource::parseLine(std::string_view text, int line, std::string
     return true;
 }
 
-bool ScriptedEventSource::perform(const Command& c) {
+bool ScriptedEventSource::perform(const Command& c, bool awaitingKey) {
     switch (c.op) {
         case Op::keys:
         case Op::type:
@@ -137,7 +137,7 @@ bool ScriptedEventSource::perform(const Command& c) {
         case Op::idle:
         case Op::shot:
         case Op::state:
-            if (!queuesEmpty()) return false;
+            if (awaitingKey ? !keys_.empty() : !queuesEmpty()) return false;
             if (c.op == Op::shot && !writePng(device_, c.path)) failures_.push_back("cannot write " + c.path);
             if (c.op == Op::state && host_) host_->writeState(c.path);
             return true;
@@ -152,6 +152,13 @@ void ScriptedEventSource::waitForInput() {
         // once the environment has taken everything and asks for more.
         while (next_ < commands_.size() && perform(commands_[next_])) ++next_;
     }
+}
+
+bool ScriptedEventSource::waitForKey() {
+    if (presenter_) presenter_->present(device_);
+    while (keys_.empty() && next_ < commands_.size())
+        while (next_ < commands_.size() && perform(commands_[next_], true)) ++next_;
+    return !keys_.empty();
 }
 
 bool ScriptedEventSource::ended() const { return next_ >= commands_.size() && queuesEmpty(); }

@@ -39,7 +39,9 @@ public:
     void setHost(ScriptHost* host) { host_ = host; }
 
     void waitForInput() override;
+    bool waitForKey() override;
     void pump() override {}
+    void pumpAtRest() override { waitForInput(); }
     bool ended() const override;
 
     // Screenshots that could not be written, for the host to report.
@@ -62,7 +64,9 @@ private:
     bool parseLine(std::string_view text, int line, std::string& error);
     // Queues input or performs a waiting command; false when a waiting command
     // must wait until the queues are empty.
-    bool perform(const Command& c);
+    // While a key is awaited, the mouse events still queued are not the
+    // environment's to take, so a waiting command asks only for the keys' end.
+    bool perform(const Command& c, bool awaitingKey = false);
     bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
 
     GraphicsDevice& device_;

@@ -127,6 +127,17 @@ void SdlEventSource::waitForInput() {
     }
 }
 
+bool SdlEventSource::waitForKey() {
+    presenter_.present(device_);
+    while (keys_.empty()) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) return false;
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+    return true;
+}
+
 void SdlEventSource::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);

@@ -15,6 +15,7 @@ public:
     SdlEventSource(GraphicsDevice& device, Presenter& presenter);
 
     void waitForInput() override;
+    bool waitForKey() override;
     void pump() override;
     bool ended() const override { return false; }
     bool altHeld() const override;

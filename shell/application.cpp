@@ -153,7 +153,7 @@ void Application::run() {
             drawActivityIndicator('@');
         }
         dispatch(event);
-        if (turnObserver_) turnObserver_();
+        if (turnObserver_ && !turnObserver_()) return;
         if (event.kind == evCommand && event.code == cmEndLoop) return;
         if (!interactive_) {
             // A script that is over can press no Esc: the run ends as if it had.
@@ -224,8 +224,14 @@ void Application::waitCommand(Event& event) {
 
 void Application::done() {
     if (help_) help_->close();
-    if (boxes_) boxes_->closeMessageBox();
+    if (boxes_) {
+        // A READ still waiting would bring its prompt back as the box closes.
+        boxes_->endReadPrompt();
+        boxes_->closeMessageBox();
+    }
     if (dialogs_) dialogs_->closeAll();
+    if (deque_) deque_->closeDequeWindow();
+    if (menuBar_) menuBar_->cache().clear();
     if (editor_) editor_->done();
     if (variablesWindow_) variablesWindow_->done();
     if (helpText_) freeHelpText(*helpText_);

@@ -134,8 +134,10 @@ public:
     const FileDialogs& fileDialogs() const { return *dialogs_; }
     const EventSource& input() const { return platform_->events(); }
     // Called after every dispatched command, so a long session can be checked
-    // turn by turn (the soak test); empty: nobody watches.
-    void setTurnObserver(std::function<void()> observer) { turnObserver_ = std::move(observer); }
+    // turn by turn (the soak test); it returns false to end the session there,
+    // which is how a driver bounds a program that loops within one line and
+    // so never meets the Looping limit. Empty: nobody watches.
+    void setTurnObserver(std::function<bool()> observer) { turnObserver_ = std::move(observer); }
 
 private:
     void openWorkspace();
@@ -189,7 +191,7 @@ private:
     std::string startDirectory_;
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
-    std::function<void()> turnObserver_;
+    std::function<bool()> turnObserver_;
 };
 
 }  // namespace vetlan

@@ -121,7 +121,8 @@ void Application::palettePulse() {
     auto step = [&](int level, bool up) {
         for (std::size_t i = 0; i < 256; ++i) {
             for (std::size_t c = 0; c < 3; ++c) {
-                if (i % 50 == 0) platform_->delay(1);  // each step takes at least 18 ms
+                // Each step takes at least 18 ms on a screen; nobody watches a headless fade.
+                if (i % 50 == 0 && !platform_->headless()) platform_->delay(1);
                 std::uint8_t& v = work[i * 3 + c];
                 if (up && saved[i * 3 + c] > 63 - level) ++v;
                 if (!up && v > 0) --v;
@@ -135,6 +136,7 @@ void Application::palettePulse() {
     fadeOut();
     for (;;) {
         Event mouse;
+        input.pumpAtRest();
         input.getMouseEvent(mouse);
         fadeIn();
         fadeOut();

@@ -151,6 +151,20 @@ TEST_F(ScriptTest, ClicksAndAltState) {
     EXPECT_FALSE(script.altHeld());
 }
 
+// A key read (a run's key poll) does not take the clicks queued before the key:
+// it gets past the idle between them and leaves the clicks for later, and
+// ends with 0 when the script has no key left.
+TEST_F(ScriptTest, KeyReadLeavesClicksQueued) {
+    load("click 3 4\nidle\nstate at-key.json\nkey Esc\nclick 7 8\n");
+    EXPECT_EQ(script.readKey(), 0x011B);
+    EXPECT_EQ(host.states, (std::vector<std::string>{"at-key.json"}));
+    Event e;
+    ASSERT_TRUE(script.getMouseEvent(e));
+    EXPECT_EQ(e.x, 3);
+    EXPECT_EQ(script.readKey(), 0);
+    EXPECT_FALSE(script.ended());  // the clicks are still there to be taken
+}
+
 TEST_F(ScriptTest, UnreadableLinesNameTheirNumber) {
     const struct {
         const char* text;

@@ -53,7 +53,8 @@ TEST_F(ApplicationTest, DeclarationsBoxHoldsTheInput) {
 }
 
 TEST_F(ApplicationTest, ThePalettePulseEndsOnAKeyAndPutsThePaletteBack) {
-    runScript("dblclick 100 5\nkey A\nstate after.json\n");
+    // The idle is reached while the pulse waits, as a person pauses before the key.
+    runScript("dblclick 100 5\nidle\nkey A\nstate after.json\n");
     std::uint8_t dac[768];
     app->platform().graphics().readDacBlock(0, 256, dac);
     GraphicsDevice fresh;
@@ -97,6 +98,36 @@ TEST_F(ApplicationTest, EscBreaksARunAndOtherKeysPauseIt) {
     EXPECT_TRUE(paused["run"]["runActive"]);
     auto done = readState("done.json");
     EXPECT_EQ(done["screen"][0], "100");  // closing the box let the run go on
+}
+
+// Esc in a READ cell asks the run to stop; the key poll then reads the key
+// that decides how. A click made first waits in its queue and does not hold
+// that read up.
+TEST_F(ApplicationTest, ACancelledReadStopsOnTheNextKeyPastClicks) {
+    const std::string program = writeProgram("read.trv", "USES VARS;\nBEGIN\n  READ(I);\n  WRITELN(I)\nEND.\n");
+    runScript("key Ctrl-F9\nidle\nkey Esc\nidle\nclick 300 300\nidle\nkey Esc\nstate broken.json\n", {program});
+    auto broken = readState("broken.json");
+    EXPECT_EQ(broken["message"]["caption"], "Сообщение");
+    EXPECT_FALSE(broken["run"]["runActive"]);
+    EXPECT_EQ(broken["screen"][0], "");  // nothing was read, nothing written
+}
+
+// Whatever is open when the environment ends, its memory comes back.
+TEST_F(ApplicationTest, EndingGivesBackEveryByte) {
+    const std::string program = writeProgram("read.trv", "USES VARS;\nBEGIN\n  READ(I);\nEND.\n");
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a READ waiting with its prompt", "key Ctrl-F9\nidle\n"},
+        {"the menu pictures kept for the next opening", "key F10\nkey Enter\nkey Esc\nkey Esc\nidle\n"},
+        {"the deque window open", "key F6\nidle\n"},
+    };
+    for (const auto& c : cases) {
+        runScript(c.script, {program});
+        app->done();
+        EXPECT_EQ(app->platform().memory().freeTotal(), MemoryBudget::kStartBytes) << c.what;
+    }
 }
 
 TEST_F(ApplicationTest, AFastRunTurnsTheAnimationBackOn) {

@@ -33,6 +33,10 @@ public:
         steps.pop_front();
         step();
     }
+    bool waitForKey() override {
+        while (keys_.empty() && !steps.empty()) waitForInput();
+        return !keys_.empty();
+    }
     void pump() override {}
     // Over once every step has run and every queued event is taken.
     bool ended() const override { return steps.empty() && keys_.empty() && mouseEvents_.empty(); }

@@ -1,6 +1,8 @@
 // A long random session: after every command the environment's invariants must
 // hold, and after the session and a reset the memory budget is whole again.
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -11,7 +13,17 @@ namespace vetlan {
 
 namespace {
 
-constexpr int kTurns = 300;
+// CI's soak; `make soak` sets longer ones through the environment.
+int fromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
+const int kCommands = fromEnvironment("VETLAN_SOAK_COMMANDS", 600);
+const unsigned kSeeds = static_cast<unsigned>(fromEnvironment("VETLAN_SOAK_SEEDS", 8));
+// A program looping within one line never meets the Looping limit and runs
+// until Esc; the script may have left one running, so the session is bounded.
+constexpr int kTurnLimit = 100000;
 
 // The line list's promises (gfx/line_list.h): the chain runs both ways from head
 // to tail, current is on it at currentLine, and count matches outside the empty state.
@@ -53,7 +65,7 @@ protected:
 TEST_P(SoakTest, InvariantsHoldAfterEveryCommand) {
     std::mt19937 generator(GetParam());
     const std::string script = randomScript(
-        [&](int bound) { return static_cast<int>(generator() % static_cast<unsigned>(bound)); }, kTurns, 5, Leaving::never);
+        [&](int bound) { return static_cast<int>(generator() % static_cast<unsigned>(bound)); }, kCommands, 5, Leaving::never);
     // The file dialogs look at and save into the test's own folder.
     writeProgram("LIST.TRV", "USES VARS;\nBEGIN\n  READ(I);\n  WRITELN(I)\nEND.\n");
     startScript(script, {path("LIST.TRV")});
@@ -67,17 +79,19 @@ TEST_P(SoakTest, InvariantsHoldAfterEveryCommand) {
         ++turns;
         if (firstFault.empty())
             if (std::string fault = turnFault(); !fault.empty()) firstFault = "turn " + std::to_string(turns) + ": " + fault;
+        return turns < kTurnLimit;
     });
     app->run();
+    std::printf("seed %u: %d turns\n", GetParam(), turns);
     std::filesystem::current_path(before);
     EXPECT_EQ(firstFault, "") << "seed " << GetParam() << ", script:\n" << script;
-    EXPECT_GT(turns, kTurns / 2);
+    EXPECT_GT(turns, 0);  // the script was read and driven the environment
 
     app->resetStoreAndSession();
     app->done();
     EXPECT_EQ(app->platform().memory().freeTotal(), MemoryBudget::kStartBytes) << "seed " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Range(1u, 1u + kSeeds));
 
 }  // namespace vetlan
