@@ -26,12 +26,13 @@ test: build
 # Longer fuzzing than CI's: FUZZ_SECONDS per target, new inputs kept in a
 # scratch corpus beside the build so the repository's seeds stay small.
 FUZZ_SECONDS ?= 300
+FUZZ_MAX_LEN ?= 2048
 FUZZ_TARGETS ?= fuzz_compile_line fuzz_run_program fuzz_data_files fuzz_script
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVETLAN_FUZZ=ON -DVETLAN_SANITIZE=ON
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	for t in $(FUZZ_TARGETS); do mkdir -p build-fuzz/corpus/$$t && \
-	  (cd build-fuzz/bin && ./$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 ../corpus/$$t ../../fuzz/corpus/$$t </dev/null) || exit 1; done
+	  (cd build-fuzz/bin && ./$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 ../corpus/$$t ../../fuzz/corpus/$$t </dev/null) || exit 1; done
 
 # A longer soak than the test suite's: SOAK_SEEDS random sessions of
 # SOAK_COMMANDS commands each, every turn checked.
