@@ -9,24 +9,30 @@ namespace {
 
 // Keys that reach every window: the run and step keys, the file commands, the
 // menus, help, the dialogs' own keys and plain editing.
-constexpr std::array<std::string_view, 46> kKeys = {
+constexpr std::array<std::string_view, 69> kKeys = {
     "F1",     "F2",      "F3",     "F4",       "F5",      "F6",     "F7",       "F8",
     "F9",     "F10",     "Ctrl-F9", "Ctrl-F2", "Ctrl-F3", "Shift-F2", "Alt-F5", "Alt-F9",
     "Ctrl-F1", "Alt-F3", "Alt-F",    "Alt-R",   "Alt-O",  "Alt-A",    "Alt-B",
     "Enter",  "Esc",     "Tab",    "Backspace", "Space",  "Left",   "Right",    "Up",
     "Down",   "Home",    "End",    "PgUp",     "PgDn",    "Ins",    "Del",      "Ctrl-Y",
     "Ctrl-Home", "Ctrl-End", "Shift-Tab", "KP-Enter", "Ctrl-Left", "Ctrl-Right", "Alt-E",
+    "Ctrl-Enter", "Ctrl-Backspace", "Ctrl-Del", "Shift-F1", "Alt-F1", "F11", "F12",
+    "Alt-1",  "Alt-2",   "Alt-3",  "Alt-4",    "Alt-Backspace", "Ctrl-PgUp", "Ctrl-PgDn",
+    "Ctrl-N", "Ctrl-F",  "Ctrl-A", "Ctrl-T",   "Ctrl-U",  "Ctrl-B", "Alt-S",    "Alt-K",
+    "Alt-P",
 };
 
 // The keys that end the environment (with its not-saved question).
 constexpr std::array<std::string_view, 2> kLeavingKeys = {"Alt-X", "Alt-F4"};
 
 // Pieces of programs, right and wrong, so that runs reach the compiler's far corners.
-constexpr std::array<std::string_view, 24> kTexts = {
+constexpr std::array<std::string_view, 25> kTexts = {
     "USES VARS;", "BEGIN", "END.", "I := I + 1;", "WRITELN(I);", "READ(I);", "READ(C);",
     "WHILE I < 10 DO I := I + 1;", "NEW(P);", "DISPOSE(P);", "P^.INFO := 'A';", "CREATE('DBACE');",
     "IF P = NIL THEN WRITE('x');", "PUSH(I); POP(I);", "REPEAT I := I - 1 UNTIL I = 0;", "x",
     "12", "TEST.TRV", "'", "{", "(*", "Привет", "FOR I := 1 TO 3 DO WRITELN(I);", "WAIT;",
+    // Past the 80 columns of the screen.
+    "WRITELN('Длинная строка программы, которая уходит далеко за правый край окна редактора и экрана');",
 };
 
 }  // namespace
