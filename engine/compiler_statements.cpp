@@ -150,6 +150,16 @@ int Interpreter::requireVariableOfType(CellType type, ErrorCode wrongType) {
     return v;
 }
 
+// The statement word, its "(" and a variable of `type`: the variable's index
+// with the token after it current, or 0 after a compile error.
+int Interpreter::openWithVariable(CellType type, ErrorCode wrongType) {
+    nextToken();
+    if (!expect(tkLeftParen, ecNoLParen)) return 0;
+    int v = requireVariableOfType(type, wrongType);
+    if (v != 0) nextToken();
+    return v;
+}
+
 void Interpreter::compileBadStatement(TokenSet) { compileError(ecBadStatement); }
 
 // ---------------------------------------------------------------------------
@@ -401,11 +411,8 @@ void Interpreter::compileReadVariables() {
 // INC ( variable ) | DEC ( variable ), the variable an INTEGER
 void Interpreter::compileIncDec(TokenSet) {
     OperatorCode step = token_ == tkInc ? ocAdd : ocSubtract;
-    nextToken();
-    if (!expect(tkLeftParen, ecNoLParen)) return;
-    int v = requireVariableOfType(CellType::Int, ecNoIntVar);
+    int v = openWithVariable(CellType::Int, ecNoIntVar);
     if (v == 0) return;
-    nextToken();
     emit(opLoadVar, v);
     emitConstant(tagInteger, 1);
     emitOperator(step);
@@ -417,11 +424,8 @@ void Interpreter::compileIncDec(TokenSet) {
 // pointer variable, or for the last link of the chain. Anything but a name
 // after the ( is refused with 51, as DISPOSE refuses it.
 void Interpreter::compileNew(TokenSet) {
-    nextToken();
-    if (!expect(tkLeftParen, ecNoLParen)) return;
-    int p = requireVariableOfType(CellType::Ptr, ecNoPtrVar);
+    int p = openWithVariable(CellType::Ptr, ecNoPtrVar);
     if (p == 0) return;
-    nextToken();
     if (token_ != tkFieldSelect) {
         emit(opNew, p);
         expect(tkRightParen, ecNoRParen);
@@ -457,11 +461,8 @@ void Interpreter::compileNew(TokenSet) {
 
 // DISPOSE ( pointer ) | DISPOSE ( pointer ^. link { ^. link } )
 void Interpreter::compileDispose(TokenSet) {
-    nextToken();
-    if (!expect(tkLeftParen, ecNoLParen)) return;
-    int p = requireVariableOfType(CellType::Ptr, ecNoPtrVar);
+    int p = openWithVariable(CellType::Ptr, ecNoPtrVar);
     if (p == 0) return;
-    nextToken();
     if (token_ == tkFieldSelect) {
         nextToken();
         emit(opPushType, tagInteger);
@@ -521,11 +522,8 @@ void Interpreter::compileCreate(TokenSet) {
 // SHOW ( pointer ) | INL ( pointer ) | INR ( pointer )
 void Interpreter::compileShow(TokenSet) {
     Opcode op = token_ == tkShow ? opShow : token_ == tkInL ? opInL : opInR;
-    nextToken();
-    if (!expect(tkLeftParen, ecNoLParen)) return;
-    int p = requireVariableOfType(CellType::Ptr, ecNoPtrVar);
+    int p = openWithVariable(CellType::Ptr, ecNoPtrVar);
     if (p == 0) return;
-    nextToken();
     emit(op, p);
     expect(tkRightParen, ecNoRParen);
 }
@@ -534,11 +532,8 @@ void Interpreter::compileShow(TokenSet) {
 // variable's index travels on the stack.
 void Interpreter::compileOutLR(TokenSet) {
     Opcode op = token_ == tkOutL ? opOutL : opOutR;
-    nextToken();
-    if (!expect(tkLeftParen, ecNoLParen)) return;
-    int p = requireVariableOfType(CellType::Ptr, ecNoPtrVar);
+    int p = openWithVariable(CellType::Ptr, ecNoPtrVar);
     if (p == 0) return;
-    nextToken();
     if (!expect(tkComma, ecNoComma)) return;
     int b = requireVariableOfType(CellType::Bool, ecNoBoolVar);
     if (b == 0) return;

@@ -220,6 +220,7 @@ private:
     bool expect(TokenCode wanted, ErrorCode missing);
     int requireVariable();
     int requireVariableOfType(CellType type, ErrorCode wrongType);
+    int openWithVariable(CellType type, ErrorCode wrongType);
     void compileIdentifierStatement(TokenSet follow);
     void compileAssignment(TokenSet follow);
     Opcode compileFieldTarget(int v);

@@ -145,20 +145,20 @@ bool ScriptedEventSource::perform(const Command& c, bool awaitingKey) {
     return true;
 }
 
-void ScriptedEventSource::waitForInput() {
-    if (presenter_) presenter_->present(device_);
-    while (queuesEmpty() && next_ < commands_.size()) {
-        // Queue input up to the next command that waits for rest; that one runs
-        // once the environment has taken everything and asks for more.
-        while (next_ < commands_.size() && perform(commands_[next_])) ++next_;
-    }
-}
+void ScriptedEventSource::waitForInput() { waitFor(false); }
 
 bool ScriptedEventSource::waitForKey() {
-    if (presenter_) presenter_->present(device_);
-    while (keys_.empty() && next_ < commands_.size())
-        while (next_ < commands_.size() && perform(commands_[next_], true)) ++next_;
+    waitFor(true);
     return !keys_.empty();
+}
+
+void ScriptedEventSource::waitFor(bool keyOnly) {
+    if (presenter_) presenter_->present(device_);
+    while ((keyOnly ? keys_.empty() : queuesEmpty()) && next_ < commands_.size()) {
+        // Queue input up to the next command that waits for rest; that one runs
+        // once the environment has taken everything and asks for more.
+        while (next_ < commands_.size() && perform(commands_[next_], keyOnly)) ++next_;
+    }
 }
 
 bool ScriptedEventSource::ended() const { return next_ >= commands_.size() && queuesEmpty(); }

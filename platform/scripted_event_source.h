@@ -63,10 +63,13 @@ private:
 
     bool parseLine(std::string_view text, int line, std::string& error);
     // Queues input or performs a waiting command; false when a waiting command
-    // must wait until the queues are empty.
-    // While a key is awaited, the mouse events still queued are not the
-    // environment's to take, so a waiting command asks only for the keys' end.
-    bool perform(const Command& c, bool awaitingKey = false);
+    // must wait until the queues are empty. While a key is awaited the mouse
+    // events still queued are not the environment's to take, so then only the
+    // keys must be gone.
+    bool perform(const Command& c, bool awaitingKey);
+    // Performs commands until a key (keyOnly) or any event is queued, or the
+    // script is over.
+    void waitFor(bool keyOnly);
     bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
 
     GraphicsDevice& device_;

@@ -117,19 +117,13 @@ SdlEventSource::SdlEventSource(GraphicsDevice& device, Presenter& presenter) : d
     SDL_StartTextInput();
 }
 
-void SdlEventSource::waitForInput() {
-    presenter_.present(device_);
-    while (queuesEmpty()) {
-        SDL_Event e;
-        if (!SDL_WaitEvent(&e)) return;
-        handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
-    }
-}
+void SdlEventSource::waitForInput() { waitFor(false); }
 
-bool SdlEventSource::waitForKey() {
+bool SdlEventSource::waitForKey() { return waitFor(true); }
+
+bool SdlEventSource::waitFor(bool keyOnly) {
     presenter_.present(device_);
-    while (keys_.empty()) {
+    while (keyOnly ? keys_.empty() : queuesEmpty()) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) return false;
         handle(e);

@@ -28,6 +28,8 @@ protected:
 
 private:
     bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
+    // Blocks until a key (keyOnly) or any event is queued; false when SDL fails.
+    bool waitFor(bool keyOnly);
     void handleMouseButton(const SDL_Event& e, bool down);
 
     GraphicsDevice& device_;

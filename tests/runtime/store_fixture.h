@@ -8,6 +8,7 @@
 #include "../gfx/window_fixture.h"
 #include "gfx/panel.h"
 #include "gfx/screen_layout.h"
+#include "platform/png_writer.h"
 #include "platform/text_codec.h"
 #include "runtime/runtime_store.h"
 
@@ -72,6 +73,14 @@ protected:
             out += t.occupied && t.node ? (t.node->infoSet ? t.node->info : '?') : '.';
         }
         return out.erase(out.find_last_not_of('.') + 1);
+    }
+    // A part of the screen, enlarged, for a person to look at.
+    bool writeZoom(int x0, int y0, int width, int height, int scale, const std::string& path) {
+        GraphicsDevice zoom;
+        if (!zoom.setVideoMode({width * scale, height * scale, 16})) return false;
+        for (int y = 0; y < height * scale; ++y)
+            for (int x = 0; x < width * scale; ++x) zoom.putPixel(x, y, pixel(x0 + x / scale, y0 + y / scale));
+        return writePng(zoom, path);
     }
     int countPixels(int x1, int y1, int x2, int y2, int colour) const {
         int n = 0;

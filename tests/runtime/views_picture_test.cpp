@@ -11,14 +11,6 @@ namespace {
 
 class ViewsPicture : public ViewsFixture {
 protected:
-    // A part of the screen, enlarged, for a person to look at.
-    bool writeZoom(int x0, int y0, int width, int height, int scale, const std::string& path) {
-        GraphicsDevice zoom;
-        if (!zoom.setVideoMode({width * scale, height * scale, 16})) return false;
-        for (int y = 0; y < height * scale; ++y)
-            for (int x = 0; x < width * scale; ++x) zoom.putPixel(x, y, pixel(x0 + x / scale, y0 + y / scale));
-        return writePng(zoom, path);
-    }
     void fillStore() {
         declareStandard();
         cell(1).assign(CellValue::ofInt(123));
