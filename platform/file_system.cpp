@@ -326,8 +326,10 @@ std::string systemPath(std::string_view path) {
     return out;
 }
 
+std::string installedDataDirectory() { return fullPath(programDirectory() + "../share/vetlan/"); }
+
 std::string findDataFile(std::string_view name) {
-    for (const std::string& dir : {withSeparator(currentDirectory()), programDirectory()}) {
+    for (const std::string& dir : {withSeparator(currentDirectory()), programDirectory(), installedDataDirectory()}) {
         std::string real = systemPath(dir + std::string(name));
         struct stat st {};
         if (stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(real.c_str(), R_OK) == 0)

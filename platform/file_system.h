@@ -116,9 +116,15 @@ void splitPath(std::string_view path, std::string& dir, std::string& name, std::
 // known inside by its converted form ("?" for each) and is found by it.
 std::string systemPath(std::string_view path);
 
+// Where an installed copy keeps its data files: "../share/vetlan/" from the
+// program's directory, so the copy works wherever it was installed. Ends with a
+// separator.
+std::string installedDataDirectory();
+
 // A data file ("TROV.ERR", ...) in the current directory, else in the program's
-// directory: the code page 866 path, spelt as on disk, of the first readable
-// regular file found without regard to case, or empty.
+// directory, else in the installed data directory: the code page 866 path,
+// spelt as on disk, of the first readable regular file found without regard to
+// case, or empty.
 std::string findDataFile(std::string_view name);
 
 }  // namespace vetlan

@@ -1,5 +1,6 @@
 #pragma once
-// Screenshots: the framebuffer as a person sees it, through the current palette.
+// Screenshots: the framebuffer as a person sees it, through the current palette;
+// and pictures of their own, such as the icon the build draws.
 
 #include <string>
 #include <vector>
@@ -20,5 +21,9 @@ struct PngImage {
     Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 bool readPng(const std::string& path, PngImage& out);
+
+// Writes a picture of its own (the icon the build draws); false on any failure
+// or when the pixels do not fill width x height, with nothing half-written.
+bool writePng(const PngImage& image, const std::string& path);
 
 }  // namespace vetlan

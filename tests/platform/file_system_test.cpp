@@ -367,21 +367,46 @@ TEST(ProgramDirectory, HoldsTheRunningProgram) {
     EXPECT_TRUE(fs::exists(cp866ToUtf8(dir) + "platform_tests"));
 }
 
-TEST_F(FileSystemTest, DataFileIsLookedForHereFirstThenBesideTheProgram) {
+TEST(InstalledDataDirectory, IsShareVetlanBesideTheProgramsFolder) {
+    const fs::path programs = fs::path(cp866ToUtf8(programDirectory())).parent_path();
+    EXPECT_EQ(installedDataDirectory(), utf8ToCp866((programs.parent_path() / "share" / "vetlan").string()) + "/");
+}
+
+// A data file is taken from the current directory, else from beside the
+// program, else from the installed data directory: each place is filled in turn
+// and the nearer one must win.
+TEST_F(FileSystemTest, DataFileIsLookedForHereThenBesideTheProgramThenInstalled) {
     const std::string name = "VTEST" + std::to_string(getpid()) + ".ERR";
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
     const fs::path besideProgram = fs::path(cp866ToUtf8(programDirectory())) / name;
+    const fs::path shared = fs::path(cp866ToUtf8(installedDataDirectory())).parent_path();  // without the separator
+    const fs::path installed = shared / lower;
+    // Destroyed last: the folders the test makes go once the files in them have.
+    struct RemoveCreatedFolders {
+        fs::path folder;
+        bool keep;
+        ~RemoveCreatedFolders() {
+            std::error_code ec;
+            if (keep) return;
+            fs::remove(folder, ec);                // share/vetlan
+            fs::remove(folder.parent_path(), ec);  // share, when empty
+        }
+    } cleanupFolders{shared, fs::exists(shared)};
     struct Remove {
         fs::path path;
         ~Remove() {
             std::error_code ec;
             fs::remove(path, ec);
         }
-    } cleanup{besideProgram};
-    std::ofstream(besideProgram) << "beside the program";
+    } cleanup{besideProgram}, cleanupInstalled{installed};
     ASSERT_TRUE(setCurrentDirectory(inside("")));
+    EXPECT_EQ(findDataFile(name), "");
 
+    fs::create_directories(shared);
+    std::ofstream(installed) << "installed";
+    EXPECT_EQ(findDataFile(name), utf8ToCp866(installed.string()));
+    std::ofstream(besideProgram) << "beside the program";
     EXPECT_EQ(findDataFile(name), utf8ToCp866(besideProgram.string()));
     makeDir(name);  // a directory of that name is no data file
     EXPECT_EQ(findDataFile(name), utf8ToCp866(besideProgram.string()));
@@ -390,6 +415,8 @@ TEST_F(FileSystemTest, DataFileIsLookedForHereFirstThenBesideTheProgram) {
     EXPECT_EQ(findDataFile(name), inside(lower));
     fs::remove(besideProgram);
     fs::remove(root_ / lower);
+    EXPECT_EQ(findDataFile(name), utf8ToCp866(installed.string()));
+    fs::remove(installed);
     EXPECT_EQ(findDataFile(name), "");
 }
 
