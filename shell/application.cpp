@@ -5,6 +5,8 @@
 #include "shell/application.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/program_file.h"
 #include "gfx/command.h"
@@ -46,6 +48,7 @@ std::string dataFilePath(std::string_view name) {
 
 bool Application::init(int& exitCode) {
     startDirectory_ = currentDirectory();
+    if (commandLine_.home) enterStartFolder();
 
     PlatformOptions options;
     options.headless = commandLine_.headless || batch();
@@ -101,6 +104,18 @@ bool Application::init(int& exitCode) {
         events_.postPending(evCommand, cmRun);
     }
     return true;
+}
+
+// A start from the desktop menu: the folder the student last saved in, else the
+// home folder, is the current one, and the file list starts there unless the
+// command line named a file or folder of its own. The start directory stays the
+// one to return to at the end.
+void Application::enterStartFolder() {
+    const std::filesystem::path folder = startFolder_.choose();
+    std::error_code ec;
+    if (folder.empty()) return;
+    std::filesystem::current_path(folder, ec);
+    if (!ec && commandLine_.fileArgument.empty()) commandLine_.fileMask = buildStartupMask({});
 }
 
 // The desktop, the runtime windows, the editor with the program of the command
@@ -267,6 +282,13 @@ void Application::resetStoreAndSession() {
 }
 
 void Application::resetAfterLoad() { resetStoreAndSession(); }
+
+// Sessions with a window remember where the student saves, and so do those
+// started from the menu; other headless ones (tests, batch runs) leave the
+// memory alone.
+void Application::programSaved(std::string_view fileName) {
+    if (commandLine_.home || !commandLine_.headless) startFolder_.rememberFolderOf(systemPath(fileName));
+}
 
 bool Application::screenOrTreeFocused() const { return screenFocused() || treeNavigationActive(); }
 

@@ -38,6 +38,7 @@
 #include "shell/editor_program_text.h"
 #include "shell/option_switches.h"
 #include "shell/screen_output.h"
+#include "shell/start_folder.h"
 #include "shell/store_adapter.h"
 
 namespace vetlan {
@@ -97,6 +98,7 @@ public:
     bool screenOrTreeFocused() const override;
     bool helpOpen() const override { return help_ && help_->helpOpen(); }
     void resetAfterLoad() override;
+    void programSaved(std::string_view fileName) override;
 
     // --- ReadPort ----------------------------------------------------------------------
     void startRead(int cell) override;
@@ -140,6 +142,7 @@ public:
     void setTurnObserver(std::function<bool()> observer) { turnObserver_ = std::move(observer); }
 
 private:
+    void enterStartFolder();
     void openWorkspace();
     void refreshStatus();
     void drawActivityIndicator(char mark);
@@ -189,6 +192,7 @@ private:
     BatchOutcome batchOutcome_;
     std::uint16_t lastMessageCode_ = 0;  // the message a box shows now
     std::string startDirectory_;
+    StartFolder startFolder_ = StartFolder::ofUser();
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
     std::function<bool()> turnObserver_;

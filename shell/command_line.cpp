@@ -47,6 +47,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.videoModeSwitch = videoSwitchOf(a);
         } else if (!isOption(a)) {
             out.fileArgument = utf8ToCp866(a);
+        } else if (a == "--home") {
+            out.home = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a.starts_with("--scale=")) {
@@ -72,6 +74,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return false;
         }
     }
+    // The folder changes before the program is loaded, so the name must not
+    // depend on it.
+    if (out.home && !out.fileArgument.empty()) out.fileArgument = fullPath(out.fileArgument);
     out.fileArgument = upperCaseLatin(out.fileArgument);
     out.fileMask = buildStartupMask(args);
     return true;

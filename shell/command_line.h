@@ -18,6 +18,10 @@ struct CommandLine {
     std::string scriptPath;    // --script=FILE (system encoding)
     std::string runFile;       // --run FILE: run a program without the environment
     std::string statePath;     // --state=FILE.json after a batch run
+    // --home: start in the folder last saved in, else the home folder (the
+    // desktop menu starts the environment so); a file argument then counts from
+    // where the program was started and is kept as a full path.
+    bool home = false;
 };
 
 // Reads the arguments (argv without the program's name, UTF-8 as the system

@@ -24,6 +24,9 @@ public:
     // A program was loaded from the file list: the store, the program screen and
     // the engine start afresh.
     virtual void resetAfterLoad() = 0;
+    // The program was saved under `fileName` (code page 866, as the editor
+    // names it). Hosts that do not care need not answer.
+    virtual void programSaved(std::string_view fileName) { (void)fileName; }
 };
 
 }  // namespace vetlan

@@ -24,7 +24,7 @@ void FileDialogs::save() {
     if (fileList_ || fileNameDialog_) return;
     savedDirectly_ = !editor_.fileName.empty();
     if (savedDirectly_) {
-        saveProgramFile(editor_, selection.fileMask, context_.events, messages_);
+        if (saveProgramFile(editor_, selection.fileMask, context_.events, messages_)) host_.programSaved(editor_.fileName);
         return;
     }
     openFileNameDialog(FileNameForm::save);

@@ -105,7 +105,7 @@ bool FileNameDialog::handleDialogCommand(Event& event) {
 // Blanks around the typed name are no part of it.
 void FileNameDialog::accept() {
     editor_.fileName = normalizeFileName(trimmed(currentText()));
-    saveProgramFile(editor_, selection_.fileMask, context_.events, messages_);
+    if (saveProgramFile(editor_, selection_.fileMask, context_.events, messages_)) host_.programSaved(editor_.fileName);
     done();
 }
 

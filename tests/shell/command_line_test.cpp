@@ -57,6 +57,7 @@ TEST(CommandLine, OurOptions) {
     EXPECT_EQ(line.statePath, "out.json");
     EXPECT_EQ(line.videoModeSwitch, 1);
     EXPECT_TRUE(line.fileArgument.empty());
+    EXPECT_FALSE(line.home);
     for (const char* bad : {"--scale=0", "--pace=x", "--what", "--run"})
         EXPECT_FALSE(parseCommandLine({bad}, line, error)) << bad;
 }
@@ -92,6 +93,22 @@ TEST_F(StartupMaskTest, OnlyTheDirectoryCounts) {
         {{"progs", "/3", "other.trv"}, inRoot("*.?RV")},   // the last file argument wins
     };
     for (const auto& c : cases) EXPECT_EQ(buildStartupMask(c.args), c.mask) << (c.args.empty() ? "" : c.args[0]);
+}
+
+// The folder changes at start-up under --home, so a file named relative to the
+// folder the program was started from must be known by its full name.
+TEST_F(StartupMaskTest, HomeKeepsTheFileArgumentAsAFullName) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--home", "progs/tree.trv"}, line, error)) << error;
+    EXPECT_TRUE(line.home);
+    std::string expected = inRoot("progs/tree.trv");
+    for (char& c : expected)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    EXPECT_EQ(line.fileArgument, expected);
+    EXPECT_EQ(line.fileMask, inRoot("progs/*.?RV"));
+    ASSERT_TRUE(parseCommandLine({"--home"}, line, error)) << error;
+    EXPECT_TRUE(line.fileArgument.empty());
 }
 
 }  // namespace
