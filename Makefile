@@ -1,8 +1,9 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; and the installing
+# ones: `make install` (PREFIX, DESTDIR) and `make deb`.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test fuzz soak clean
+.PHONY: all setup build run test install deb fuzz soak clean
 
 all: build
 
@@ -22,6 +23,18 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The programs, data files, examples, menu entry and manual pages under PREFIX;
+# DESTDIR, when given, is put before it (a staging root for packagers).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package vetlan_VERSION_ARCH.deb, in $(BUILD)/package/.
+# dpkg-dev and file work out the package's dependencies.
+deb: build
+	@bash scripts/setup.sh dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
 
 # Longer fuzzing than CI's: FUZZ_SECONDS per target, new inputs kept in a
 # scratch corpus beside the build so the repository's seeds stay small.

@@ -5,7 +5,8 @@
 # vetlan_data_file(data/NAME) writes ${VETLAN_BIN_DIR}/NAME at build time and
 # again whenever the source changes; the build fails on a character that code
 # page 866 lacks. Every data file joins the target `data_files`, which tests that
-# read the built files depend on.
+# read the built files depend on. Installing puts a file from examples/ into
+# share/vetlan/examples/ and any other into share/vetlan/.
 
 add_custom_target(data_files ALL)
 
@@ -22,4 +23,9 @@ function(vetlan_data_file source)
     VERBATIM)
   add_custom_target(data_${name} DEPENDS ${output})
   add_dependencies(data_files data_${name})
+  if(source MATCHES "^examples/")
+    install(FILES ${output} DESTINATION share/vetlan/examples)
+  else()
+    install(FILES ${output} DESTINATION share/vetlan)
+  endif()
 endfunction()

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
+# Packages named as arguments are needed too (`make deb` names its tools).
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
   console-cyrillic
+  "$@"
 )
 
 missing=()
