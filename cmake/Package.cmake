@@ -47,10 +47,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/
 add_custom_target(packaging_files ALL DEPENDS ${icons} ${compressed})
 add_dependencies(packaging_files splash_picture)
 
-# The menu entry names the installed examples, so it is written when installing,
-# under the prefix of that installation.
+# The menu entry names the installed program and examples, so it is written
+# when installing, under the prefix of that installation (a prefix off the PATH
+# works too).
 set(desktop_file ${VETLAN_PACKAGING_DIR}/vetlan.desktop)
 install(CODE "
+  set(VETLAN_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/bin/trov\")
   set(VETLAN_EXAMPLES_DIR \"\${CMAKE_INSTALL_PREFIX}/share/vetlan/examples\")
   configure_file(\"${CMAKE_SOURCE_DIR}/packaging/vetlan.desktop.in\" \"${desktop_file}\" @ONLY)
 ")

@@ -1,7 +1,7 @@
-// Makes the menu icon from the splash picture: a square cut around the top of its
-// tree (the root, its links and the nodes below), shrunk to SIZE x SIZE pixels by
-// averaging, and written as a PNG. The build runs it, so the icon is never kept
-// as a binary file.
+// Makes the menu icon from the splash picture: a square cut around one node of its
+// tree with its tag, the link from its parent and its two children, shrunk to
+// SIZE x SIZE pixels by averaging, and written as a PNG. The build runs it, so the
+// icon is never kept as a binary file.
 //
 //   make_icon TROV.PAL TROV.SCR SIZE OUTPUT.png
 
