@@ -112,8 +112,8 @@ bool Application::init(int& exitCode) {
 // one to return to at the end.
 void Application::enterStartFolder() {
     const std::filesystem::path folder = startFolder_.choose();
-    std::error_code ec;
     if (folder.empty()) return;
+    std::error_code ec;
     std::filesystem::current_path(folder, ec);
     if (!ec && commandLine_.fileArgument.empty()) commandLine_.fileMask = buildStartupMask({});
 }
