@@ -229,12 +229,23 @@ void Application::waitCommand(Event& event) {
         input.waitForInput();
         if (input.getMouseEvent(current)) {
             mouseToCommand(events_, input.mouseState().x, input.mouseState().y);
+            if (pressOpensMenu(current)) {
+                menuBar_->openingPress = current;
+                events_.setEvent(evCommand, cmMenu);
+            }
         } else if (input.getKeyEvent(current)) {
             keyToCommand(events_, input.altHeld());
         }
     } while (current.kind != evCommand);
     input.hideMouse();
     event = current;
+}
+
+// A press on the menu bar opens the menu where F10 would: when no window holds
+// the input and no program runs.
+bool Application::pressOpensMenu(const Event& e) const {
+    return e.kind == evMouseDown && (e.code & kLeftButton) != 0 && menuBar_->contains(e.x, e.y) &&
+           !interpreter_->runActive() && !anyReceiverHoldsInput() && !exitGuard_->exitPending();
 }
 
 void Application::done() {

@@ -94,7 +94,7 @@ public:
     void forwardToEditor(Event& event) override;
 
     // --- DialogHost ------------------------------------------------------------------
-    bool editorHoldsInput() const override { return !anyReceiverHoldsInput(); }
+    bool editorHoldsInput() const override { return !receiverBesideHelpHoldsInput(); }
     bool screenOrTreeFocused() const override;
     bool helpOpen() const override { return help_ && help_->helpOpen(); }
     void resetAfterLoad() override;
@@ -133,6 +133,7 @@ public:
     bool exitPending() const { return exitGuard_ && exitGuard_->exitPending(); }
     RuntimeStore& store() { return *store_; }
     OptionSwitches& switches() { return switches_; }
+    MenuBar& menuBar() { return *menuBar_; }
     const FileDialogs& fileDialogs() const { return *dialogs_; }
     const EventSource& input() const { return platform_->events(); }
     // Called after every dispatched command, so a long session can be checked
@@ -147,6 +148,8 @@ private:
     void refreshStatus();
     void drawActivityIndicator(char mark);
     bool anyReceiverHoldsInput() const;
+    bool receiverBesideHelpHoldsInput() const;
+    bool pressOpensMenu(const Event& e) const;
     bool routeToInputHolder(Event& event);
     void routeCommand(Event& event);
     void showPostedMessage(const Event& event);

@@ -9,9 +9,10 @@ namespace vetlan {
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
-    // No window but the editor holds the input: no message box, file list,
-    // file-name dialog, program screen, READ input, tree browsing or deque
-    // window. Only then do the help viewer hide and show the editor's cursor.
+    // No window but the editor (and the help window asking) holds the input: no
+    // message box, file list, file-name dialog, program screen, READ input, tree
+    // browsing or deque window. Only then do the help viewer hide and show the
+    // editor's cursor.
     virtual bool editorHoldsInput() const = 0;
     // The program screen or tree browsing has the input, so the editor's text
     // cursor stays hidden whatever a dialog does.

@@ -11,10 +11,14 @@
 
 namespace vetlan {
 
-bool Application::anyReceiverHoldsInput() const {
-    return help_->helpOpen() || boxes_->messageBoxOpen() || dialogs_->fileNameDialogOpen() ||
-           dialogs_->fileListOpen() || screen_->screenFocused() || read_->inputActive() ||
-           variablesWindow_->treeNavigationActive() || deque_->dequeWindowOpen();
+bool Application::anyReceiverHoldsInput() const { return help_->helpOpen() || receiverBesideHelpHoldsInput(); }
+
+// The help window asks this while it opens and closes, when its own flag may
+// still be set.
+bool Application::receiverBesideHelpHoldsInput() const {
+    return boxes_->messageBoxOpen() || dialogs_->fileNameDialogOpen() || dialogs_->fileListOpen() ||
+           screen_->screenFocused() || read_->inputActive() || variablesWindow_->treeNavigationActive() ||
+           deque_->dequeWindowOpen();
 }
 
 // The receivers that can hold the input, in the order they are asked.
@@ -32,6 +36,7 @@ bool Application::routeToInputHolder(Event& event) {
 }
 
 void Application::dispatch(Event& event) {
+    const bool wasRunning = interpreter_->runActive();
     if (event.kind == evCommand && exitGuard_->exitPending()) {
         // Quitting waits only for the windows that may still save the text.
         exitGuard_->routeWhileExiting(event);
@@ -50,6 +55,9 @@ void Application::dispatch(Event& event) {
     interactive_ = !interpreter_->runActive() || anyReceiverHoldsInput();
     pollRunKeys();
     if (!interpreter_->runActive() && switches_.restoreAnimation) switches_.restoreAfterFastRun();
+    // A run hides the editor's cursor while the execution line moves; once it is
+    // over the student sees again where the cursor stands, as after a key.
+    if (wasRunning && !interpreter_->runActive() && !anyReceiverHoldsInput()) editor_->showCursor();
 }
 
 // One instruction of the statement being executed, or the next statement
@@ -87,6 +95,7 @@ void Application::routeCommand(Event& event) {
     if (event.code == cmMenu) {
         editor_->hideCursor();
         menuBar_->handleEvent(event);
+        menuBar_->openingPress.reset();
         editor_->showCursor();
         kit_->restoreDrawingState();
     } else if (isOptionCommand(event.code)) {

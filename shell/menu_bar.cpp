@@ -48,6 +48,10 @@ void MenuBar::openMenu() {
     if (chosen != 0) context_.events.postPending(evCommand, chosen);
 }
 
+bool MenuBar::contains(int x, int y) const {
+    return x >= bounds.x && x <= bounds.x + bounds.width && y >= bounds.y && y <= bounds.y + bounds.height;
+}
+
 // Titles are laid out from the bar's left edge, each two characters wider than
 // its name.
 Rect MenuBar::getItemRect(const MenuItem* item) const {

@@ -31,11 +31,17 @@ public:
     // The bar starts on its first title; the mouse pointer shows while the menu
     // is open; a command chosen becomes the pending command.
     void openMenu();
+    // The pointer is on the bar (its titles or the rest of it).
+    bool contains(int x, int y) const;
 
     MenuItem* items() { return tree_ ? tree_->items.get() : nullptr; }
     MenuImageCache& cache() { return cache_; }
     // The event a box hands back to the view that opened it; one at a time.
     std::optional<Event> putBackSlot;
+    // A mouse press on the bar that asked for the menu: the bar takes it as its
+    // first event, so the title under the pointer opens and follows the button
+    // while it is held.
+    std::optional<Event> openingPress;
 
 protected:
     void drawItem(const MenuItem* item, bool highlighted) override;

@@ -4,6 +4,8 @@
 
 #include "shell/menu_view.h"
 
+#include <utility>
+
 #include "gfx/command.h"
 #include "gfx/event_slots.h"
 #include "platform/event_source.h"
@@ -136,6 +138,8 @@ std::uint16_t MenuView::execute() {
     current = menu.defaultItem;
     const MenuItem* itemShown = nullptr;
     bar_.putBackSlot.reset();
+    // The press that opened the menu from the bar is the bar's first event.
+    if (parentMenu == nullptr) std::swap(bar_.putBackSlot, bar_.openingPress);
     draw();
     Action action = Action::nothing;
     do {

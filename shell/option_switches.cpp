@@ -64,7 +64,6 @@ bool OptionSwitches::toggleSwitch(std::uint16_t command, EditorWindow& editor, M
     if (s == nullptr) return false;
     bool& state = s->editorField != nullptr ? editor.*(s->editorField) : this->*(s->ownField);
     state = !state;
-    if (s->ownField == &OptionSwitches::animation) animationChosen_ = state;
     if (s->repaint == Repaint::editorAfterFrames) {
         // The frames of the outline marking are erased while this flag is set.
         editor.frameCleanup = true;
@@ -87,15 +86,16 @@ bool OptionSwitches::isOn(std::uint16_t command, const EditorWindow& editor) con
 }
 
 void OptionSwitches::beginFastRun() {
-    if (!restoreAnimation) animationChosen_ = animation;
     animation = false;
     restoreAnimation = true;
 }
 
+// The switch comes back on whatever the menu chose before the run; the menu
+// text keeps showing that choice.
 void OptionSwitches::restoreAfterFastRun() {
     if (!restoreAnimation) return;
     restoreAnimation = false;
-    animation = animationChosen_;
+    animation = true;
 }
 
 }  // namespace vetlan

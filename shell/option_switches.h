@@ -40,11 +40,8 @@ public:
     // A fast run turns animation off for its duration.
     void beginFastRun();
     // Called by the dispatcher whenever no run is active: after a fast run,
-    // animation returns to the state chosen in the menu.
+    // animation is on again, whatever the menu's text says.
     void restoreAfterFastRun();
-
-private:
-    bool animationChosen_ = true;  // animation as the menu last set it
 };
 
 }  // namespace vetlan

@@ -23,7 +23,8 @@ json editorState(const EditorWindow& editor) {
             {"cursor", {{"line", editor.currentLine()}, {"column", editor.textColumn}}},
             {"executionLine", editor.execution.executionLineNumber},
             {"modified", editor.modified},
-            {"insertMode", editor.insertMode}};
+            {"insertMode", editor.insertMode},
+            {"cursorVisible", editor.cursorVisible}};
 }
 
 json screenState(const ProgramScreen& screen) {

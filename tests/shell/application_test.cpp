@@ -1,5 +1,8 @@
 #include "application_fixture.h"
+#include "gfx/command.h"
 #include "platform/png_writer.h"
+#include "shell/menu_bar.h"
+#include "shell/option_switches.h"
 
 namespace vetlan {
 namespace {
@@ -143,6 +146,70 @@ TEST_F(ApplicationTest, AFastRunTurnsTheAnimationBackOn) {
     EXPECT_EQ(readState("error.json")["message"]["caption"], "Ошибка");
     EXPECT_TRUE(readState("after.json")["switches"]["animation"]);
     EXPECT_EQ(readState("after.json")["editor"]["cursor"]["line"], 3);  // on the fault
+}
+
+// A click is a press and a release at one point. On a title of the bar it opens
+// that title's box, on an item it chooses it, anywhere else it closes the menu.
+TEST_F(ApplicationTest, TheMenusAnswerTheMouse) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool dequeWindow;
+        const char* firstLine;
+    } cases[] = {
+        // "Окно" spans x 284..347 of the bar; "Дек" is its box's fifth row.
+        {"a title, then an item", "click 300 28\nclick 300 120\n", true, ""},
+        {"a title, then outside", "click 300 28\nclick 400 300\nidle\ntype x\n", false, "x"},
+        {"F10, then a title and an item", "key F10\nidle\nclick 300 28\nclick 300 120\n", true, ""},
+        {"the bar while a box holds the input", "key F5\nidle\nclick 300 28\nkey Esc\ntype y\n", false, "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runScript(std::string(c.script) + "state s.json\n");
+        auto state = readState("s.json");
+        EXPECT_EQ(state["windows"]["dequeWindow"], c.dequeWindow);
+        EXPECT_EQ(state["editor"]["lines"][0], c.firstLine);
+    }
+}
+
+// "Мультипликация" switched off in the menu, then a fast run ending normally,
+// by an error or by Break: the switch is on, its menu text still says off.
+TEST_F(ApplicationTest, AFastRunEndsWithTheAnimationOnWhateverTheMenuSays) {
+    const struct {
+        const char* what;
+        const char* program;
+    } cases[] = {
+        {"normally", kCounting},
+        {"by an error", "USES VARS;\nBEGIN\n  I := 7 DIV 0;\nEND.\n"},
+        {"by Break", "USES VARS;\nBEGIN\n  WHILE TRUE DO\n    INC(I);\nEND.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = writeProgram("p.trv", c.program);
+        runScript("key F10 Right Right Right Down Down Down Down Down Down Down Enter\nstate off.json\n"
+                  "key Alt-F9 Esc\nidle\nkey Esc\nstate after.json\n",
+                  {program});
+        EXPECT_FALSE(readState("off.json")["switches"]["animation"]);
+        auto after = readState("after.json");
+        EXPECT_FALSE(after["run"]["runActive"]);
+        EXPECT_TRUE(after["switches"]["animation"]);
+        const MenuItem* item = findMenuItem(app->menuBar().items(), cmSwitchAnimation);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->param, kSwitchOffText);
+    }
+}
+
+// Whatever hid the editor's text cursor, it shows again once the editor holds
+// the input: after the help window closes and after every kind of run.
+TEST_F(ApplicationTest, TheEditorsCursorShowsAgainAfterHelpAndAfterARun) {
+    const std::string program = writeProgram("p.trv", "USES VARS;\nBEGIN\n  I := 1;\n  WRITELN(I);\nEND.\n");
+    for (const char* keys : {"F1 Esc", "Enter", "F7", "F8", "F9", "Ctrl-F9", "Alt-F9"}) {
+        SCOPED_TRACE(keys);
+        runScript(std::string("key ") + keys + "\nstate s.json\n", {program});
+        auto state = readState("s.json");
+        EXPECT_FALSE(state["run"]["runActive"]);
+        EXPECT_TRUE(state["editor"]["cursorVisible"]);
+    }
 }
 
 }  // namespace
