@@ -69,16 +69,6 @@ void egaColour(int i, std::uint8_t* rgb) {
     rgb[2] = channel(0, 3);
 }
 
-bool clipRect(int& x1, int& y1, int& x2, int& y2, int width, int height) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, width - 1);
-    y2 = std::min(y2, height - 1);
-    return x1 <= x2 && y1 <= y2;
-}
-
 std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return {};
@@ -95,7 +85,7 @@ public:
     explicit TextPainter(GraphicsDevice& device) : device_(device) {}
     void fillBlock(int x, int y, int w, int h) override {
         int x2 = x + w - 1, y2 = y + h - 1;
-        if (!clipRect(x, y, x2, y2, device_.width_, device_.height_)) return;
+        if (!device_.clip(x, y, x2, y2)) return;
         for (int row = y; row <= y2; ++row) device_.horizontalSpan(x, x2, row, device_.colour_, WriteMode::copy);
     }
     void strokeLine(int x1, int y1, int x2, int y2) override {
@@ -239,6 +229,7 @@ bool GraphicsDevice::openFramebuffer(const VideoMode& mode) {
     text_ = TextSettings{};
     fontRegistered_[kDefaultFont] = true;
     dirty_ = {0, 0, width_ - 1, height_ - 1};
+    clearClipArea();
     open_ = true;
     return true;
 }
@@ -329,8 +320,24 @@ void GraphicsDevice::markDirty(int x1, int y1, int x2, int y2) {
     dirty_.y2 = std::max(dirty_.y2, y2);
 }
 
+void GraphicsDevice::setClipArea(int x1, int y1, int x2, int y2) {
+    clip_ = {std::max(x1, 0), std::max(y1, 0), std::min(x2, width_ - 1), std::min(y2, height_ - 1)};
+}
+
+void GraphicsDevice::clearClipArea() { clip_ = {0, 0, width_ - 1, height_ - 1}; }
+
+bool GraphicsDevice::clip(int& x1, int& y1, int& x2, int& y2) const {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, clip_.x1);
+    y1 = std::max(y1, clip_.y1);
+    x2 = std::min(x2, clip_.x2);
+    y2 = std::min(y2, clip_.y2);
+    return x1 <= x2 && y1 <= y2;
+}
+
 void GraphicsDevice::plot(int x, int y, int colour, WriteMode mode) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < clip_.x1 || y < clip_.y1 || x > clip_.x2 || y > clip_.y2) return;
     std::uint8_t& pixel = framebuffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     auto value = static_cast<std::uint8_t>(colour & getMaxColor());
     pixel = mode == WriteMode::xorMode ? static_cast<std::uint8_t>(pixel ^ value) : value;
@@ -359,9 +366,11 @@ void GraphicsDevice::fillSpan(int x1, int x2, int y) {
 
 void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
     if (!open_) return;
-    if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= width_ || std::min(y1, y2) >= height_) return;
+    if (std::max(x1, x2) < clip_.x1 || std::max(y1, y2) < clip_.y1 || std::min(x1, x2) > clip_.x2 ||
+        std::min(y1, y2) > clip_.y2)
+        return;
     if (y1 == y2) {
-        int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), width_ - 1);
+        int a = std::max(std::min(x1, x2), clip_.x1), b = std::min(std::max(x1, x2), clip_.x2);
         horizontalSpan(a, b, y1, colour_, writeMode_);
         return;
     }
@@ -392,7 +401,7 @@ void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void GraphicsDevice::bar(int x1, int y1, int x2, int y2) {
-    if (!open_ || !clipRect(x1, y1, x2, y2, width_, height_)) return;
+    if (!open_ || !clip(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
     markDirty(x1, y1, x2, y2);
 }
@@ -442,7 +451,7 @@ void GraphicsDevice::getImage(int x1, int y1, int x2, int y2, Image& out) const 
 void GraphicsDevice::putImage(int x, int y, const Image& image, PutMode mode) {
     if (!open_) return;
     int x1 = x, y1 = y, x2 = x + image.width - 1, y2 = y + image.height - 1;
-    if (!clipRect(x1, y1, x2, y2, width_, height_)) return;
+    if (!clip(x1, y1, x2, y2)) return;
     for (int row = y1; row <= y2; ++row) {
         const std::uint8_t* src = &image.pixels[static_cast<std::size_t>(row - y) * static_cast<std::size_t>(image.width)];
         std::uint8_t* dst = &framebuffer_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];

@@ -7,6 +7,7 @@
 // Every raster primitive has the same shape: clip, return when nothing is left,
 // then walk rows.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,12 @@ struct DirtyRect {
     bool empty() const { return x2 < x1 || y2 < y1; }
 };
 
+// The part of the screen drawing may change: the whole screen, or a window's
+// area while it draws a picture that must not spill over its frame.
+struct ClipArea {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // both corners included
+};
+
 class GraphicsDevice {
 public:
     // `presenter` shows the framebuffer (may be null: nobody sees it).
@@ -169,6 +176,13 @@ public:
     void setTextStyle(int font, int size);
     TextSettings getTextSettings() const { return text_; }
 
+    // --- Clipping -------------------------------------------------------------------
+    // Primitives draw only inside the clip area, which never reaches past the
+    // screen; opening a mode sets it to the whole screen.
+    void setClipArea(int x1, int y1, int x2, int y2);
+    void clearClipArea();
+    ClipArea clipArea() const { return clip_; }
+
     // --- Primitives ---------------------------------------------------------------
     // All take screen pixels; a rectangle (x1, y1)-(x2, y2) includes both corners.
     void line(int x1, int y1, int x2, int y2);       // current colour and write mode, both ends
@@ -208,6 +222,8 @@ private:
     void loadDefaultPalette();
     void markDirty(int x1, int y1, int x2, int y2);
     void plot(int x, int y, int colour, WriteMode mode);
+    // Cuts a rectangle to the clip area; false when nothing is left.
+    bool clip(int& x1, int& y1, int& x2, int& y2) const;
     void horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode);
     void fillSpan(int x1, int x2, int y);  // one row of a bar; the bar marks its area dirty
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);
@@ -221,6 +237,7 @@ private:
     std::array<std::uint8_t, 768> dac_{};
     std::array<std::uint8_t, 256> paletteMap_{};
     DirtyRect dirty_;
+    ClipArea clip_;
     bool paletteChanged_ = true;
 
     int result_ = grOk;
@@ -237,6 +254,23 @@ private:
     WriteMode writeMode_ = WriteMode::copy;
     FillSettings fill_;
     TextSettings text_;
+};
+
+// Drawing confined to an area for as long as this lives; the area before it
+// comes back afterwards.
+class ClipScope {
+public:
+    ClipScope(GraphicsDevice& device, int x1, int y1, int x2, int y2) : device_(device), saved_(device.clipArea()) {
+        device.setClipArea(std::max(x1, saved_.x1), std::max(y1, saved_.y1), std::min(x2, saved_.x2),
+                           std::min(y2, saved_.y2));
+    }
+    ~ClipScope() { device_.setClipArea(saved_.x1, saved_.y1, saved_.x2, saved_.y2); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    GraphicsDevice& device_;
+    ClipArea saved_;
 };
 
 }  // namespace vetlan

@@ -71,6 +71,11 @@ TreeView::TreeView(WindowContext& context, const Panel& variablesWindow, NodeHea
 }
 
 int TreeView::background() const { return window_.colour(1); }
+
+ClipScope TreeView::insideWindow() const {
+    const Rect& b = window_.bounds;
+    return ClipScope(context_.device, b.x + 2, window_.client.y, b.x + b.width - 2, b.y + b.height - 2);
+}
 int TreeView::darkEdge() const { return window_.colour(3); }
 
 bool TreeView::isShownAt(const Node* node, int s) const {
@@ -152,6 +157,7 @@ void TreeView::drawSlot(int s) {
     TreeSlot& t = slot(s);
     if (heap_.drawingSuspended || !t.occupied) return;
     PointerHidden hidden(context_.input);
+    const ClipScope clipped = insideWindow();
     GraphicsDevice& device = context_.device;
     const int x = t.bounds.x, y = t.bounds.y, w = t.bounds.width, h = t.bounds.height;
     // The tick over slot 1 tells that the picture starts below the real root.
@@ -174,6 +180,7 @@ void TreeView::drawSlotContent(int s) {
     const Node* n = t.node;
     if (t.fresh && heap_.isLive(n) && (n->infoSet || n->lLinkSet || n->rLinkSet)) t.fresh = false;
     PointerHidden hidden(context_.input);
+    const ClipScope clipped = insideWindow();
     GraphicsDevice& device = context_.device;
     const int x = t.bounds.x, y = t.bounds.y, w = t.bounds.width, h = t.bounds.height;
     context_.kit.fillRect(x + 1, y + 1, x + w - 1, y + h - 1, t.colour(t.fresh ? kSlotFreshFill : kSlotFill));
@@ -200,6 +207,7 @@ void TreeView::clearSlot(int s) {
     t.occupied = false;
     {
         PointerHidden hidden(context_.input);
+        const ClipScope clipped = insideWindow();
         const int x = t.bounds.x, y = t.bounds.y;
         context_.kit.fillRect(x, y, x + t.bounds.width, y + t.bounds.height, background());
         if (s == 1) {
@@ -225,6 +233,7 @@ void TreeView::highlightSlot(int s) {
     TreeSlot& t = slot(s);
     if (!t.occupied) return;
     PointerHidden hidden(context_.input);
+    const ClipScope clipped = insideWindow();
     GraphicsDevice& device = context_.device;
     const int x = t.bounds.x, y = t.bounds.y, w = t.bounds.width, h = t.bounds.height;
     device.setColor(darkEdge());
@@ -286,6 +295,7 @@ void TreeView::toggleLinkLine(int s, LinkSide side) {
     drawn = !drawn;
     if (drawn) shown = t.node ? (side == LinkSide::right ? t.node->rLink : t.node->lLink) : nullptr;
     PointerHidden hidden(context_.input);
+    const ClipScope clipped = insideWindow();
     drawLinkFigure(t, side, shown, drawn ? kLineColour : background());
 }
 
@@ -341,6 +351,7 @@ std::optional<Rect> TreeView::markerRect(int s, int cellIndex) const {
 // node has moved since.
 void TreeView::toggleNodeMarker(VariableCell& cell) {
     PointerHidden hidden(context_.input);
+    const ClipScope clipped = insideWindow();
     if (!cell.markerShown) {
         if (cell.markerSlot == 0) return;
         if (auto r = markerRect(cell.markerSlot, cell.cellIndex))

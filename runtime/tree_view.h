@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gfx/rect.h"
+#include "platform/graphics_device.h"
 #include "runtime/node.h"
 
 namespace vetlan {
@@ -91,6 +92,10 @@ private:
     void redrawCellsNaming(const Node* node);
     int background() const;
     int darkEdge() const;
+    // Confines drawing to the inside of the variables window's frame: on the
+    // 82-pixel window of 640x200 the lower levels of the fixed layout would
+    // fall on the windows below.
+    ClipScope insideWindow() const;
 
     WindowContext& context_;
     const Panel& window_;

@@ -11,7 +11,9 @@ namespace vetlan {
 
 class WindowFixture : public GfxFixture {
 protected:
-    void SetUp() override { openScreen(3); }
+    void SetUp() override { openScreen(videoModeSwitch()); }
+    // The screen the fixture opens: /3, 640x480, unless a test asks for another.
+    virtual int videoModeSwitch() const { return 3; }
     std::vector<std::uint8_t> snapshot() const {
         return {device.pixels(), device.pixels() + device.width() * device.height()};
     }

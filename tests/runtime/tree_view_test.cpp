@@ -176,5 +176,50 @@ TEST_F(TreeViewTest, ShowLaysThePictureOutFromALiveNodeOnly) {
     EXPECT_EQ(pixel(b.x + 6, b.y - 1), 0);
 }
 
+// The fixed layout is six levels deep whatever the window's height: on the
+// 82-pixel window of 640x200 the lower levels fall past its frame.
+class TreeViewOnEveryScreenTest : public TreeViewTest, public ::testing::WithParamInterface<int> {
+protected:
+    int videoModeSwitch() const override { return GetParam(); }
+
+    // Every slot of the six levels filled, links down to the bottom level.
+    void fillEveryLevel(Node& n, int s) {
+        heap().setInfo(n, static_cast<char>('A' + s % 26));
+        if (2 * s > TreeView::kSlotCount) return;
+        fillEveryLevel(*newChild(n, LinkSide::left), 2 * s);
+        fillEveryLevel(*newChild(n, LinkSide::right), 2 * s + 1);
+    }
+    // The pixels of the screen outside the variables window's inside: its frame
+    // and everything around it.
+    std::vector<std::uint8_t> outsideWindow() const {
+        const Rect& w = layout.variables;
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x)
+                if (x < w.x + 2 || x > w.x + w.width - 2 || y < w.y + 22 || y > w.y + w.height - 2)
+                    out.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+        return out;
+    }
+};
+
+TEST_P(TreeViewOnEveryScreenTest, NothingOutsideTheVariablesWindowChanges) {
+    const auto before = outsideWindow();
+    Node* root = newInto(P());
+    fillEveryLevel(*root, 1);
+    ASSERT_TRUE(view().slot(63).occupied);
+    // Markers on the deepest levels, a dangling link, the browsing highlight.
+    Q().assign(CellValue::ofPtr(view().slot(40).node));
+    R().assign(CellValue::ofPtr(view().slot(20).node));
+    S().assign(CellValue::ofPtr(view().slot(63).node));
+    view().slotSetLink(33, LinkSide::left, heap().danglingNode());
+    view().highlightSlot(45);
+    view().refreshMarkers();
+    EXPECT_TRUE(outsideWindow() == before) << "drawn";
+    view().clearAllSlots();
+    EXPECT_TRUE(outsideWindow() == before) << "erased";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TreeViewOnEveryScreenTest, ::testing::Values(1, 2, 3));
+
 }  // namespace
 }  // namespace vetlan
