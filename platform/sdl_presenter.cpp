@@ -1,10 +1,12 @@
-// The framebuffer in an SDL2 window: an integer multiple of the mode's size,
-// centred in the window, with the colours of the DAC.
+// The framebuffer in an SDL2 window: opened at a whole multiple of the mode's
+// size that fits the display, scaled to whatever size the window is given with
+// its aspect kept, with the colours of the DAC.
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/graphics_device.h"
@@ -18,6 +20,28 @@ namespace {
 // 320x200 ones nearly square.
 int rowRepeatOf(int width, int height) { return width >= 3 * height ? 2 : 1; }
 
+// Where a window of a given scale opens: the largest scale up to the one asked
+// for whose window fits the usable area of the first display, centred there.
+struct WindowPlace {
+    int scale;
+    SDL_Rect area;  // the window's position and size in desktop units
+};
+
+WindowPlace placeWindow(int pictureW, int pictureH, int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return {asked, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureW * asked, pictureH * asked}};
+    int scale = asked;
+    while (scale > 1 && (pictureW * scale > usable.w || pictureH * scale > usable.h)) --scale;
+    if (scale < asked)
+        std::fprintf(stderr, "--scale=%d does not fit the display's %dx%d pixels; the window opens at --scale=%d\n",
+                     asked, usable.w, usable.h, scale);
+    const int w = pictureW * scale, h = pictureH * scale;
+    // A display smaller than the mode itself gets the window at its corner, so
+    // the banner and the menu bar stay in sight.
+    return {scale, {usable.x + std::max(0, (usable.w - w) / 2), usable.y + std::max(0, (usable.h - h) / 2), w, h}};
+}
+
 class SdlPresenter final : public Presenter {
 public:
     explicit SdlPresenter(int scale) : scale_(std::clamp(scale, 1, 8)) {}
@@ -29,8 +53,9 @@ public:
         width_ = width;
         height_ = height;
         rowRepeat_ = rowRepeatOf(width, height);
-        window_ = SDL_CreateWindow("Vetlan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
-                                   height * rowRepeat_ * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const WindowPlace place = placeWindow(width, height * rowRepeat_, scale_);
+        window_ = SDL_CreateWindow("Vetlan", place.area.x, place.area.y, place.area.w, place.area.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -95,11 +120,17 @@ public:
 private:
     static constexpr std::uint32_t kFrameMs = 16;
 
+    // The whole picture as large as the window allows with its aspect kept;
+    // bands fill the rest. A window of a whole multiple shows whole pixels.
     SDL_Rect destination() const {
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        int fit = std::max(1, std::min(outW / width_, outH / (height_ * rowRepeat_)));
-        int w = width_ * fit, h = height_ * rowRepeat_ * fit;
+        const int pictureH = height_ * rowRepeat_;
+        int w = std::max(outW, 1), h = static_cast<int>(static_cast<long long>(w) * pictureH / width_);
+        if (h > outH) {
+            h = std::max(outH, 1);
+            w = static_cast<int>(static_cast<long long>(h) * width_ / pictureH);
+        }
         return {(outW - w) / 2, (outH - h) / 2, w, h};
     }
 

@@ -52,8 +52,10 @@ void Splash::fadeTo(int level) {
     std::transform(picturePalette_.begin(), picturePalette_.end(), fadePalette_.begin(),
                    [cap](std::uint8_t component) { return std::min(component, cap); });
     setDacBlock(fadePalette_);
-    // One frame a step and nothing more: presenting is what paces the fade.
     platform_.presenter().present(platform_.graphics());
+    // The screen the picture was made for changed its palette once a display
+    // refresh, so a fade took about a second; nobody watches a headless one.
+    if (!platform_.headless()) platform_.delay(kRefreshMs);
     if (fadeObserver_) fadeObserver_(level);
 }
 

@@ -28,6 +28,7 @@ public:
     static constexpr std::size_t kPaletteBytes = 768;  // 256 entries of red, green, blue, 0..63 each
     static constexpr std::size_t kPictureBytes = static_cast<std::size_t>(kWidth) * kHeight;
     static constexpr int kFullLevel = 63;
+    static constexpr int kRefreshMs = 16;  // one display refresh: what each fade step lasts in a window
 
     // What showPicture returns, numbered as the old system's file errors.
     static constexpr int kShown = 0;

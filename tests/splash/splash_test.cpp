@@ -292,6 +292,29 @@ TEST_F(SplashFadeTest, EachStepPresentsOneFrame) {
     for (std::size_t i = 65; i < 128; ++i) EXPECT_EQ(steps_[i].presents, steps_[i - 1].presents + 1) << "step " << i;
 }
 
+// In a window each step lasts a display refresh, so that a fade can be seen;
+// headless, the fade takes no time at all.
+TEST_F(SplashFadeTest, InAWindowEachStepWaitsForADisplayRefresh) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless);
+        if (!headless) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a window nobody sees
+        PlatformOptions options;
+        options.headless = headless;
+        std::string error;
+        platform_ = Platform::create(options, error);
+        ASSERT_TRUE(platform_) << error;
+        splash_ = std::make_unique<Splash>(*platform_, files_);
+        ASSERT_TRUE(splash_->setGraphicsMode());
+        const std::uint32_t start = platform_->ticks();
+        for (int level = 0; level < 20; ++level) splash_->fadeTo(level);
+        const std::uint32_t took = platform_->ticks() - start;
+        if (headless) EXPECT_LT(took, 20u * Splash::kRefreshMs / 2);
+        else EXPECT_GE(took, 20u * Splash::kRefreshMs);
+        splash_.reset();
+        platform_.reset();
+    }
+}
+
 // What reaches the waiting splash decides whether it goes on to the fade out.
 struct WaitCase {
     const char* what;
