@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,45 @@ TEST_F(BatchRunnerTest, EveryExampleGivesItsOutput) {
         ++checked;
     }
     EXPECT_GE(checked, 8);
+}
+
+// The number of characters of a UTF-8 text.
+std::size_t characters(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// What a student meets with the examples: names the file list shows whole (8
+// characters before the dot), READ echoes inside the 15 columns of the program
+// screen, and a comment that names the screens an example needs when the
+// smaller ones cannot run it ("Нужен экран /N и выше").
+TEST_F(BatchRunnerTest, EveryExampleFitsTheEnvironment) {
+    constexpr std::size_t kScreenColumns = 15;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const fs::path base = entry.path().parent_path() / entry.path().stem();
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_LE(entry.path().stem().string().size(), 8u);
+
+        const std::string input = fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "";
+        if (!input.empty()) {
+            std::istringstream out(readFile(base.string() + ".out"));
+            for (std::string line; std::getline(out, line);) {
+                while (!line.empty() && line.back() == ' ') line.pop_back();
+                EXPECT_LE(characters(line), kScreenColumns) << line;
+            }
+        }
+
+        const std::string source = readFile(entry.path());
+        const std::string needs = "Нужен экран /";
+        const std::size_t at = source.find(needs);
+        const int smallest = at == std::string::npos ? 1 : source[at + needs.size()] - '0';
+        const std::string expected = readFile(base.string() + ".out");
+        for (int mode = 1; mode <= 3; ++mode) {
+            BatchResult r = run(bin, name, input, "/" + std::to_string(mode));
+            EXPECT_EQ(r.out == expected, mode >= smallest) << "/" << mode << ": " << r.err;
+        }
+    }
 }
 
 TEST_F(BatchRunnerTest, SmallProgramsPrintWhatTheyCompute) {
