@@ -562,10 +562,11 @@ void EditorWindow::showFileName(std::string_view name) {
     if (name == shownFileName && !fileNameRepaint) return;
     std::string shown(name);
     if (shown.size() > kMaxShownName) {
-        // Without drive letters the root stands for them: "/" and the file name.
+        // With no drive letter to keep, "..." stands for the folders dropped, so
+        // the name does not read as a file in the root folder.
         std::string dir, base, ext;
         splitPath(shown, dir, base, ext);
-        shown = std::string(1, kPathSeparator) + base + ext;
+        shown = "..." + std::string(1, kPathSeparator) + base + ext;
     }
     GraphicsDevice& device = context_.device;
     const int x = bounds.x, y = bounds.y;

@@ -252,15 +252,15 @@ TEST_F(EditorPixels, StatusFieldsAndFileName) {
     EXPECT_EQ(editor->shownLine, 1);
     EXPECT_EQ(editor->shownInsertMode, 1);
 
-    // A deep name is shortened to the root and the file name, in lower case.
+    // A deep name is shortened to ".../" and the file name, in lower case.
     const std::string deep = "/home/student/courses/trees/week3/EXERCISE.TRV";
     editor->showFileName(deep);
     EXPECT_EQ(editor->shownFileName, deep);
     int lastInk = 0;
     for (int x = editor->bounds.x + 88; x < editor->bounds.x + 352; ++x)
         if (pixel(x, editor->bounds.y + 12) == 15) lastInk = x;
-    EXPECT_LT(lastInk, editor->bounds.x + 88 + 8 * 17);  // " - /exercise.trv"
-    EXPECT_GT(lastInk, editor->bounds.x + 88 + 8 * 14);
+    EXPECT_LT(lastInk, editor->bounds.x + 88 + 8 * 20);  // " - .../exercise.trv"
+    EXPECT_GT(lastInk, editor->bounds.x + 88 + 8 * 18);
 }
 
 TEST_F(EditorTest, RendersAProgramInBothFonts) {
