@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/scripted_event_source.h"
@@ -10,15 +12,57 @@
 
 namespace vetlan {
 
+namespace {
+
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+std::string describeVariable(const char* name) {
+    return variableSet(name) ? std::string(name) + "=" + std::getenv(name) : std::string(name) + " is not set";
+}
+
+// Starts SDL's video on a driver that shows a window to a person. Left to
+// itself SDL falls back to its off-screen driver when no display answers, and
+// the environment would wait in a window nobody sees; a driver named in
+// SDL_VIDEODRIVER (CI's dummy) is the user's choice and starts with the screen
+// as before. Wayland is tried only where WAYLAND_DISPLAY names a compositor:
+// elsewhere its library prints a complaint of its own.
+bool startVisibleVideo(const std::string& withoutDisplay, std::string& error) {
+    if (variableSet("SDL_VIDEODRIVER")) return true;
+    std::string candidates;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (sdlDriverShowsNothing(name) || (name == "wayland" && !variableSet("WAYLAND_DISPLAY"))) continue;
+        if (!candidates.empty()) candidates += ',';
+        candidates += name;
+    }
+    if (!candidates.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, candidates.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver != nullptr && !sdlDriverShowsNothing(driver)) return true;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    error = "no display could be opened (" + describeVariable("DISPLAY") + ", " + describeVariable("WAYLAND_DISPLAY") +
+            "); " + withoutDisplay + " works without one";
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::string& error) {
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
     if (options.headless) {
         p->presenter_ = std::make_unique<HeadlessPresenter>();
     } else {
-        // Events and timers first; video starts when the screen is opened, so a
-        // machine without a display fails there with the device's own message.
+        // Events and timers, then the video a window needs, before anything is
+        // read or drawn.
         p->sdlStarted_ = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+        if (!startVisibleVideo(options.withoutDisplay, error)) return nullptr;
         p->presenter_ = createSdlPresenter(options.scale);
     }
     p->graphics_ = std::make_unique<GraphicsDevice>(p->presenter_.get());

@@ -21,11 +21,14 @@ struct PlatformOptions {
     bool headless = false;   // no window: the framebuffer only
     int scale = 2;           // window pixels per screen pixel
     std::string scriptPath;  // drive the input from this script (UTF-8 path); empty: the keyboard
+    // How the program runs without a display, for the message when none opens.
+    std::string withoutDisplay = "--headless with --script=FILE";
 };
 
 class Platform {
 public:
-    // Builds the platform; false with a message when the script cannot be read.
+    // Builds the platform; null with a message when the script cannot be read, or
+    // when a window is wanted and no display can show one.
     static std::unique_ptr<Platform> create(const PlatformOptions& options, std::string& error);
     ~Platform();
     Platform(const Platform&) = delete;

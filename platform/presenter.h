@@ -3,6 +3,7 @@
 // framebuffer is all there is, for tests and batch runs).
 
 #include <memory>
+#include <string_view>
 
 namespace vetlan {
 
@@ -45,5 +46,8 @@ private:
 // An SDL2 window with integer scaling (`scale` times the mode, resizable, the
 // aspect kept). Its open fails when SDL cannot start video.
 std::unique_ptr<Presenter> createSdlPresenter(int scale);
+
+// SDL's video drivers that open no window a person can see (off-screen, dummy).
+bool sdlDriverShowsNothing(std::string_view driver);
 
 }  // namespace vetlan

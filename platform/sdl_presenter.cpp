@@ -29,7 +29,10 @@ struct WindowPlace {
 
 WindowPlace placeWindow(int pictureW, int pictureH, int asked) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    // A driver without a screen has only a made-up display to fit.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((driver != nullptr && sdlDriverShowsNothing(driver)) || SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+        usable.w <= 0 || usable.h <= 0)
         return {asked, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureW * asked, pictureH * asked}};
     int scale = asked;
     while (scale > 1 && (pictureW * scale > usable.w || pictureH * scale > usable.h)) --scale;
@@ -174,5 +177,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Presenter> createSdlPresenter(int scale) { return std::make_unique<SdlPresenter>(scale); }
+
+bool sdlDriverShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
 }  // namespace vetlan

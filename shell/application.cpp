@@ -54,6 +54,7 @@ bool Application::init(int& exitCode) {
     options.headless = commandLine_.headless || batch();
     options.scale = commandLine_.scale;
     options.scriptPath = batch() ? std::string() : commandLine_.scriptPath;
+    options.withoutDisplay = "--headless with --script=FILE, or --run FILE,";
     std::string error;
     platform_ = Platform::create(options, error);
     if (!platform_) {
