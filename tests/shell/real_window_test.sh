@@ -23,7 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [[ -s $work/err ]] && { echo "trov said:"; cat "$work/err"; }
+  exit 1
+}
 
 # A display number nobody uses, told by the server itself.
 Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -33,6 +37,10 @@ for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 unset WAYLAND_DISPLAY
 
+# The X libraries SDL loads and unloads at run time keep a few bytes to the end,
+# where the leak checker can no longer name them to let them pass; the same code
+# of ours is leak-checked on the dummy driver by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec env -u SDL_VIDEODRIVER "$trov" --scale=3 >"$work/out" 2>"$work/err") &
 trov_pid=$!
 
