@@ -419,6 +419,7 @@ bool EditorWindow::handleRunCommand(const Event& event) {
             if (context_.help) context_.help->openHelp(HelpRequest::editor);
             break;
         case cmDeque: host_.openDequeWindow(); break;
+        case cmHeapCheck: host_.showHeapCheck(); break;
         case cmProgramScreen:
             hideCursor();
             host_.focusProgramScreen();

@@ -38,6 +38,8 @@ public:
     // --- The windows the editor opens ---------------------------------------------
     virtual void showDeclarations() = 0;
     virtual void openDequeWindow() = 0;
+    // The heap check's findings in a box.
+    virtual void showHeapCheck() = 0;
     virtual void focusProgramScreen() = 0;
     virtual void enterTreeNavigation() = 0;
 

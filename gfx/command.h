@@ -58,6 +58,7 @@ enum Command : std::uint16_t {
     cmClearRun = 53,         // Ctrl-F2: clear the store, execution line to line 1
     cmTree = 54,             // F4, Alt-1: tree browsing
     cmDeque = 55,            // F6, Alt-4: the deque window
+    cmHeapCheck = 60,        // Shift-F4: the heap check's findings in a box
     cmSwitchCursorBlock = 106,  // option switch
     cmPalettePulse = 107,       // double click in the top strip
     cmAbout = 108,              // Alt-Space

@@ -25,6 +25,7 @@ enum class HelpRequest {
     readInput,     // typing a value for READ
     fileList,      // opening a program from the file list
     saving,        // saving under a name
+    heapCheck,     // the heap check's findings
 };
 
 // The help viewer, as the windows see it; absent until the environment has one.

@@ -70,7 +70,7 @@ void MessageBox::handleEvent(Event& event) {
     Panel::handleEvent(event);
     if (event.kind != evCommand) return;
     if (event.code == cmContextHelp) {
-        if (context_.help) context_.help->openHelp(HelpRequest::warnings);
+        if (context_.help) context_.help->openHelp(helpTopic);
     } else if (closesBox(event.code)) {
         closeRequested = true;
     } else {
@@ -126,6 +126,11 @@ void MessageBoxes::showErrorMessage(std::uint16_t code, std::string_view text, b
 }
 
 void MessageBoxes::showDeclarations() { showMessageBox(true, "Объявления"_cp, kDeclarations, kPromptColors, 0); }
+
+void MessageBoxes::showHeapCheck(std::string_view findings) {
+    showMessageBox(true, "Куча"_cp, findings, kWarningColors, standardOffset());
+    box_->helpTopic = HelpRequest::heapCheck;
+}
 
 void MessageBoxes::showReadPrompt() {
     showMessageBox(false, "READ", "Введите значение переменной"_cp, kPromptColors, -20);

@@ -42,6 +42,7 @@ public:
 
     std::string text;              // code page 866; character 13 starts a new line
     bool hideEditorCursor = false;
+    HelpRequest helpTopic = HelpRequest::warnings;  // where F1 opens the help
     bool closeRequested = false;   // a closing key arrived
 };
 
@@ -58,6 +59,8 @@ public:
     // code as an error. `builtInText` says the text is not from the message file.
     void showErrorMessage(std::uint16_t code, std::string_view text, bool builtInText, bool runActive);
     void showDeclarations();
+    // The heap check's findings in the box "Куча"; F1 there explains them.
+    void showHeapCheck(std::string_view findings);
     // READ's prompt; while READ waits it comes back whenever another box closes.
     // It does not hold the input: the cell being read does.
     void showReadPrompt();

@@ -13,6 +13,7 @@
 #include "gfx/desktop.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "runtime/heap_check.h"
 #include "shell/input_translation.h"
 #include "shell/menu_bar_builder.h"
 
@@ -323,6 +324,8 @@ void Application::clearEchoPending() { read_->takeEcho(); }
 void Application::beginFastRun() { switches_.beginFastRun(); }
 
 void Application::openDequeWindow() { deque_->openDequeWindow(); }
+
+void Application::showHeapCheck() { boxes_->showHeapCheck(HeapCheck(*store_).boxText()); }
 
 void Application::focusProgramScreen() { screen_->setScreenFocus(true); }
 

@@ -77,6 +77,7 @@ public:
     void startLine(int from, int to) override;
     void beginFastRun() override;
     void openDequeWindow() override;
+    void showHeapCheck() override;
     void focusProgramScreen() override;
     void enterTreeNavigation() override;
     void openFileList() override;

@@ -71,20 +71,34 @@ std::vector<std::string> Application::screenLines() const {
 
 }  // namespace vetlan
 
+#include "runtime/heap_check.h"
 #include "shell/batch_report.h"
 
 namespace vetlan {
+
+namespace {
+
+// One warning line per finding, after the run's own error; they never change
+// the exit code.
+void reportHeapCheck(Application& application) {
+    const std::string& file = application.commandLineOptions().runFile;
+    for (const std::string& line : HeapCheck(application.store()).findingLines())
+        std::fprintf(stderr, "%s: warning: %s\n", file.c_str(), cp866ToUtf8(line).c_str());
+}
+
+}  // namespace
 
 int reportBatchRun(Application& application) {
     for (const std::string& line : application.screenLines()) std::printf("%s\n", cp866ToUtf8(line).c_str());
     std::fflush(stdout);
     const auto& outcome = application.batchOutcome();
-    if (!application.commandLineOptions().statePath.empty())
-        application.writeState(application.commandLineOptions().statePath);
-    if (outcome.errorCode == 0) return 0;
-    std::fprintf(stderr, "%s:%d:%d: error %d: %s\n", application.commandLineOptions().runFile.c_str(), outcome.line,
-                 outcome.column, outcome.errorCode, cp866ToUtf8(outcome.errorText).c_str());
-    return 1;
+    const CommandLine& options = application.commandLineOptions();
+    if (!options.statePath.empty()) application.writeState(options.statePath);
+    if (outcome.errorCode != 0)
+        std::fprintf(stderr, "%s:%d:%d: error %d: %s\n", options.runFile.c_str(), outcome.line, outcome.column,
+                     outcome.errorCode, cp866ToUtf8(outcome.errorText).c_str());
+    if (options.heapCheck) reportHeapCheck(application);
+    return outcome.errorCode == 0 ? 0 : 1;
 }
 
 }  // namespace vetlan

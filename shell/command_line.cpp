@@ -65,6 +65,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.scriptPath = a.substr(9);
         } else if (a.starts_with("--state=") && a.size() > 8) {
             out.statePath = a.substr(8);
+        } else if (a == "--heap-check") {
+            out.heapCheck = true;
         } else if (a.starts_with("--run=") && a.size() > 6) {
             out.runFile = a.substr(6);
         } else if (a == "--run" && i + 1 < args.size()) {

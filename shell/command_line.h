@@ -22,6 +22,7 @@ struct CommandLine {
     // desktop menu starts the environment so); a file argument then counts from
     // where the program was started and is kept as a full path.
     bool home = false;
+    bool heapCheck = false;    // --heap-check: a batch run's heap findings as warnings
 };
 
 // Reads the arguments (argv without the program's name, UTF-8 as the system

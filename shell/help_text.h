@@ -1,12 +1,12 @@
 #pragma once
 // The help text: the help file read once at start-up into a list of lines cut
 // to 67 characters, followed by a generated table of the keyboard macros, with
-// the line at which each of the eight topics begins.
+// the line at which each topic begins.
 //
 // The help file: text lines in code page 866 of up to 255 characters. A line
 // that starts with "[" names a topic ("[EDIT]", letters a..z taken as upper
 // case) and is not shown: the topic begins at the next help line. Names that
-// are not among the eight topics are ignored. Every other line is shown.
+// are not among the topics are ignored. Every other line is shown.
 
 #include <array>
 #include <cstdint>
@@ -29,8 +29,9 @@ enum class HelpTopic : std::uint8_t {
     load,      // opening a program from the file list
     save,      // saving under a name
     language,  // the language
+    heap,      // the heap check and its findings
 };
-inline constexpr int kHelpTopicCount = 8;
+inline constexpr int kHelpTopicCount = 9;
 
 // ORDER TOPICS: the names as the help file writes them.
 inline constexpr std::array<std::string_view, kHelpTopicCount> kHelpTopicNames = {
@@ -42,11 +43,12 @@ inline constexpr std::array<std::string_view, kHelpTopicCount> kHelpTopicNames =
     "LOAD",      // load
     "SAVE",      // save
     "LANGUAGE",  // language
+    "HEAP",      // heap
 };
 
 // Where each topic begins; a topic the file does not name opens at line 1.
 struct HelpTopics {
-    std::array<std::int16_t, kHelpTopicCount> lines{1, 1, 1, 1, 1, 1, 1, 1};  // 1-based help lines
+    std::array<std::int16_t, kHelpTopicCount> lines{1, 1, 1, 1, 1, 1, 1, 1, 1};  // 1-based help lines
 
     std::int16_t lineOf(HelpTopic topic) const { return lines[static_cast<std::size_t>(topic)]; }
 };

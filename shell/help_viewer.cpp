@@ -23,6 +23,7 @@ int HelpViewer::lineOf(HelpRequest request) const {
         case HelpRequest::readInput: return topics.lineOf(HelpTopic::var);
         case HelpRequest::fileList: return topics.lineOf(HelpTopic::load);
         case HelpRequest::saving: return topics.lineOf(HelpTopic::save);
+        case HelpRequest::heapCheck: return topics.lineOf(HelpTopic::heap);
     }
     return -1;
 }

@@ -58,6 +58,7 @@ constexpr KeyCommand kKeyCommands[] = {
     {0x3E00, cmTree},             // F4
     {0x7800, cmTree},             // Alt-1
     {0x4000, cmDeque},            // F6
+    {0x5700, cmHeapCheck},        // Shift-F4
     {0x7B00, cmDeque},            // Alt-4
     {0x0E00, cmUndoLine},         // Alt-Backspace
     {0x7000, cmFastRun},          // Alt-F9

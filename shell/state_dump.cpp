@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/text_codec.h"
+#include "runtime/heap_check.h"
 #include "shell/application.h"
 
 namespace vetlan {
@@ -84,6 +85,34 @@ json treeState(const RuntimeStore& store) {
     return slots;
 }
 
+json checkedNode(const HeapCheckNode& node) {
+    return {{"index", node.index},
+            {"slot", node.slot},
+            {"info", node.infoSet ? json(cp866ToUtf8(std::string(1, node.info))) : json(nullptr)},
+            {"name", cp866ToUtf8(node.name())}};
+}
+
+json checkedNodes(const std::vector<HeapCheckNode>& nodes) {
+    json out = json::array();
+    for (const HeapCheckNode& n : nodes) out.push_back(checkedNode(n));
+    return out;
+}
+
+// The findings of the heap check: lost and shared nodes, each cycle as its
+// nodes in link order, and the places that name a disposed node.
+json heapCheckState(const RuntimeStore& store) {
+    const HeapCheck check(store);
+    json shared = json::array(), cycles = json::array(), dangling = json::array();
+    for (const SharedNode& s : check.shared) {
+        json node = checkedNode(s.node);
+        node["links"] = s.links;
+        shared.push_back(node);
+    }
+    for (const auto& cycle : check.cycles) cycles.push_back(checkedNodes(cycle));
+    for (const std::string& place : check.dangling) dangling.push_back(cp866ToUtf8(place));
+    return {{"lost", checkedNodes(check.lost)}, {"shared", shared}, {"cycles", cycles}, {"dangling", dangling}};
+}
+
 json messageState(const MessageBoxes& boxes) {
     const MessageBox* box = boxes.box();
     if (!box) return nullptr;
@@ -105,6 +134,7 @@ void Application::writeState(const std::string& path) {
         {"deque", dequeState(*store_)},
         {"heap", {{"inUse", NodeHeap::kNodeCount - store_->heap.freeCount()}}},
         {"tree", treeState(*store_)},
+        {"heapCheck", heapCheckState(*store_)},
         {"screen", screenState(*screen_)},
         {"message", messageState(*boxes_)},
         {"windows",

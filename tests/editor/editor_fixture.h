@@ -22,6 +22,7 @@ public:
     void beginFastRun() override { animation = false; }
     void showDeclarations() override { opened.push_back("declarations"); }
     void openDequeWindow() override { opened.push_back("deque"); }
+    void showHeapCheck() override { opened.push_back("heap check"); }
     void focusProgramScreen() override { opened.push_back("screen"); }
     void enterTreeNavigation() override { opened.push_back("tree"); }
     void openFileList() override { opened.push_back("file list"); }

@@ -96,10 +96,10 @@ TEST_F(RunCommandsTest, NewWarnsOnlyForUnsavedTextOfSeveralLines) {
 }
 
 TEST_F(RunCommandsTest, WindowCommandsOpenTheirWindows) {
-    for (std::uint16_t c : {cmDeclarations, cmDeque, cmProgramScreen, cmTree, cmOpen, cmSave, cmSaveAs})
+    for (std::uint16_t c : {cmDeclarations, cmDeque, cmHeapCheck, cmProgramScreen, cmTree, cmOpen, cmSave, cmSaveAs})
         command(c);
-    EXPECT_EQ(host.opened, (std::vector<std::string>{"declarations", "deque", "screen", "tree", "file list", "save",
-                                                     "save as"}));
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"declarations", "deque", "heap check", "screen", "tree",
+                                                     "file list", "save", "save as"}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 // Keys that reach every window: the run and step keys, the file commands, the
 // menus, help, the dialogs' own keys and plain editing.
-constexpr std::array<std::string_view, 69> kKeys = {
+constexpr std::array<std::string_view, 70> kKeys = {
     "F1",     "F2",      "F3",     "F4",       "F5",      "F6",     "F7",       "F8",
     "F9",     "F10",     "Ctrl-F9", "Ctrl-F2", "Ctrl-F3", "Shift-F2", "Alt-F5", "Alt-F9",
     "Ctrl-F1", "Alt-F3", "Alt-F",    "Alt-R",   "Alt-O",  "Alt-A",    "Alt-B",
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 69> kKeys = {
     "Ctrl-Enter", "Ctrl-Backspace", "Ctrl-Del", "Shift-F1", "Alt-F1", "F11", "F12",
     "Alt-1",  "Alt-2",   "Alt-3",  "Alt-4",    "Alt-Backspace", "Ctrl-PgUp", "Ctrl-PgDn",
     "Ctrl-N", "Ctrl-F",  "Ctrl-A", "Ctrl-T",   "Ctrl-U",  "Ctrl-B", "Alt-S",    "Alt-K",
-    "Alt-P",
+    "Alt-P",  "Shift-F4",
 };
 
 // The keys that end the environment (with its not-saved question).
