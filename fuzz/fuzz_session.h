@@ -4,6 +4,7 @@
 // environment run in it.
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -45,7 +46,9 @@ private:
 // Starts the environment on `args` and runs it until its main loop ends or
 // `turnLimit` commands have been dispatched: a script can leave a program
 // looping within one line, which only an Esc that never comes would stop.
-inline void runEnvironment(const std::vector<std::string>& args, int turnLimit = 20000) {
+// `afterRun` sees the environment as the run left it.
+inline void runEnvironment(const std::vector<std::string>& args, int turnLimit = 20000,
+                           const std::function<void(Application&)>& afterRun = {}) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, line, error)) return;
@@ -55,6 +58,7 @@ inline void runEnvironment(const std::vector<std::string>& args, int turnLimit =
     int turns = 0;
     application.setTurnObserver([&] { return ++turns < turnLimit; });
     application.run();
+    if (afterRun) afterRun(application);
     application.done();
 }
 

@@ -136,6 +136,7 @@ public:
     OptionSwitches& switches() { return switches_; }
     MenuBar& menuBar() { return *menuBar_; }
     const FileDialogs& fileDialogs() const { return *dialogs_; }
+    const HelpViewer& helpViewer() const { return *help_; }
     const EventSource& input() const { return platform_->events(); }
     // Called after every dispatched command, so a long session can be checked
     // turn by turn (the soak test); it returns false to end the session there,

@@ -1,6 +1,8 @@
 #include "application_fixture.h"
 #include "gfx/command.h"
 #include "platform/png_writer.h"
+#include "platform/text_codec.h"
+#include "shell/help_window.h"
 #include "shell/menu_bar.h"
 #include "shell/option_switches.h"
 
@@ -69,6 +71,30 @@ TEST_F(ApplicationTest, ThePalettePulseEndsOnAKeyAndPutsThePaletteBack) {
     EXPECT_TRUE(std::equal(dac, dac + 768, start));
     // The key that ended the pulse was dropped, so the editor got nothing.
     EXPECT_EQ(readState("after.json")["editor"]["lines"][0], "");
+}
+
+// After a run, Shift-F4 shows the heap check in the box "Куча"; F1 there opens
+// the help at the topic that explains the findings.
+TEST_F(ApplicationTest, ShiftF4ShowsTheHeapFindingsAndF1ExplainsThem) {
+    const std::string program = writeProgram("heap.trv",
+                                             "USES VARS;\nBEGIN\n  NEW(P); P^.INFO := 'A';\n"
+                                             "  NEW(P^.LLINK); P^.LLINK^.INFO := 'B';\n  P^.LLINK^.RLINK := P;\n"
+                                             "  NEW(Q); Q^.INFO := 'C'; Q := NIL;\nEND.\n");
+    runScript("key Ctrl-F9\nidle\nkey Shift-F4\nstate box.json\nshot heap.png\nkey F1\nstate help.json\n", {program});
+    auto box = readState("box.json");
+    EXPECT_EQ(box["message"]["caption"], "Куча");
+    EXPECT_EQ(box["message"]["text"], "Потерян узел: C[3]\nНет узлов с двумя ссылками\nЦикл: A[1] -> B[2] -> A[1]\n"
+                                      "Нет висячих указателей");
+    EXPECT_TRUE(box["windows"]["messageBox"]);
+    EXPECT_EQ(box["heapCheck"]["lost"][0]["name"], "C[3]");
+    EXPECT_TRUE(readState("help.json")["windows"]["help"]);
+    const HelpWindow* help = app->helpViewer().window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(help->lines.getLine(static_cast<std::int16_t>(help->topLine())).find("ПРОВЕРКА КУЧИ"_cp),
+              std::string::npos);
+    // The box closes as every box does, and the editor gets the key back.
+    runScript("key Ctrl-F9\nidle\nkey Shift-F4 Esc\nstate closed.json\n", {program});
+    EXPECT_FALSE(readState("closed.json")["windows"]["messageBox"]);
 }
 
 constexpr const char* kCounting =

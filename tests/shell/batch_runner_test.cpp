@@ -174,5 +174,77 @@ TEST_F(BatchRunnerTest, StateFileHoldsTheTree) {
     EXPECT_EQ(state["cells"][9]["text"], "ok:D");
 }
 
+// With --heap-check an example's standard error is its NAME.err followed by
+// its NAME.heap (none: the heap is clean at the end), and the exit code is the
+// same as without.
+TEST_F(BatchRunnerTest, EveryExampleGivesItsHeapFindings) {
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const std::string base = (entry.path().parent_path() / entry.path().stem()).string();
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        auto optional = [&](const char* extension) {
+            return fs::exists(base + extension) ? readFile(base + extension) : std::string();
+        };
+        BatchResult plain = run(bin, name, optional(".in"));
+        BatchResult checked = run(bin, name, optional(".in"), "--heap-check");
+        EXPECT_EQ(checked.out, plain.out);
+        EXPECT_EQ(checked.err, optional(".err") + optional(".heap"));
+        EXPECT_EQ(checked.exitCode, plain.exitCode);
+    }
+}
+
+// The findings of small programs, each making one, in the warnings and in the
+// state file: "lost", "shared" and "cycles" by the names of their nodes (a
+// shared node with its count of links), "dangling" by the places.
+TEST_F(BatchRunnerTest, HeapFindingsOfSmallPrograms) {
+    const struct {
+        const char* what;
+        const char* body;
+        std::vector<const char*> warnings;  // without the "P.TRV: warning: " before each
+        const char* found;    // the state file's findings, summed up
+    } cases[] = {
+        {"a list whose head pointer is overwritten",
+         "NEW(P); P^.INFO := 'A'; NEW(P^.LLINK); P^.LLINK^.INFO := 'B'; P := NIL;",
+         {"Потеряны узлы: A[1], B[2] (2)"}, "lost A[1] B[2]"},
+        {"a node linked from two parents",
+         "NEW(P); P^.INFO := 'A'; NEW(P^.LLINK); P^.LLINK^.INFO := 'B';\n"
+         "  NEW(P^.RLINK); P^.RLINK^.INFO := 'C'; P^.LLINK^.LLINK := P^.RLINK;",
+         {"Узел C[3]: две ссылки"}, "shared C[3]x2"},
+        // The node a cycle is entered at from above has two links.
+        {"a two-node cycle below the root",
+         "NEW(P); P^.INFO := 'A'; NEW(P^.LLINK); Q := P^.LLINK; Q^.INFO := 'B';\n"
+         "  NEW(Q^.RLINK); Q^.RLINK^.INFO := 'C'; Q^.RLINK^.LLINK := Q;",
+         {"Узел B[2]: две ссылки", "Цикл: B[2] -> C[5] -> B[2]"}, "shared B[2]x2 cycle B[2] C[5]"},
+        {"a cycle through the root", "NEW(P); P^.INFO := 'A'; NEW(P^.LLINK); P^.LLINK^.INFO := 'B';\n  P^.LLINK^.RLINK := P;",
+         {"Цикл: A[1] -> B[2] -> A[1]"}, "cycle A[1] B[2]"},
+        {"a disposed node still in the deque", "NEW(P); P^.INFO := 'A'; INL(P); DISPOSE(P); P := NIL;",
+         {"Висячий указатель: дек 1"}, "dangling дек 1"},
+        {"a clean CREATE tree", "CREATE('DBFACEG'); P := R^.LLINK; Q := NIL;", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "P.TRV", std::ios::binary)
+            << utf8ToCp866(std::string("USES VARS;\nBEGIN\n  ") + c.body + "\nEND.\n");
+        BatchResult r = run(dir, "P.TRV", "", "--heap-check --state=" + (dir / "s.json").string());
+        EXPECT_EQ(r.exitCode, 0);
+        std::string warnings;
+        for (const char* w : c.warnings) warnings += std::string("P.TRV: warning: ") + w + "\n";
+        EXPECT_EQ(r.err, warnings);
+        const auto found = nlohmann::json::parse(readFile(dir / "s.json"))["heapCheck"];
+        std::string summary;
+        auto add = [&](const std::string& text) { summary += (summary.empty() ? "" : " ") + text; };
+        if (!found["lost"].empty()) add("lost");
+        for (const auto& n : found["lost"]) add(n["name"]);
+        for (const auto& n : found["shared"]) add("shared " + n["name"].get<std::string>() + "x" + n["links"].dump());
+        for (const auto& cycle : found["cycles"]) {
+            add("cycle");
+            for (const auto& n : cycle) add(n["name"]);
+        }
+        for (const auto& place : found["dangling"]) add("dangling " + place.get<std::string>());
+        EXPECT_EQ(summary, c.found);
+    }
+}
+
 }  // namespace
 }  // namespace vetlan
