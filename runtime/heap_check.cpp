@@ -32,9 +32,12 @@ constexpr std::size_t kWholeLine = std::string::npos;
 constexpr std::string_view kArrow = " -> ";
 constexpr std::string_view kEllipsis = "...";
 
+// The pool as the walks see it: every node as the findings name it, which of
+// them are live, and the links between live ones.
 struct LinkGraph {
-    std::array<std::array<int, 2>, kNodeCount> children{};  // LLink, RLink: live child's index or kNoChild
+    std::array<HeapCheckNode, kNodeCount> nodes{};
     std::array<bool, kNodeCount> live{};
+    std::array<std::array<int, 2>, kNodeCount> children{};  // LLink, RLink: a live child's index or kNoChild
 };
 
 // The first slot each node of the table is shown in, 0 for none. A node the
@@ -51,6 +54,142 @@ SlotMap firstSlots(const RuntimeStore& store) {
     }
     return slots;
 }
+
+// --- Reading the store ------------------------------------------------------------
+
+// The live nodes the pointer variables, the stack entries and the deque's
+// elements name, in that order; the places that name a disposed node go to
+// `dangling`.
+std::vector<int> readRoots(const RuntimeStore& store, std::vector<std::string>& dangling) {
+    std::vector<int> roots;
+    auto holdPointer = [&](const Node* p, std::string place) {
+        if (!p) return;
+        const int i = store.heap.indexOf(p);
+        if (i >= 0) roots.push_back(i);
+        else dangling.push_back(std::move(place));
+    };
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
+        const VariableCell& cell = store.variables.cell(i);
+        holdPointer(cell.pointee(), cell.label);
+    }
+    // Stack entries are named by the digit their cell shows, 0 at the bottom.
+    for (int k = 1; k < store.stack.stackTop && k <= store.stack.stackCapacity; ++k)
+        holdPointer(store.stack.cell(k).pointee(), std::string("стек "_cp) + std::to_string(k - 1));
+    int position = 1;
+    for (const DequeElement* e = store.deque.left; e; e = e->next, ++position)
+        holdPointer(e->node, std::string("дек "_cp) + std::to_string(position));
+    return roots;
+}
+
+// The live nodes and their links to live nodes; a link that names a disposed
+// node goes to `dangling` as "B[1]^.LLINK".
+LinkGraph readLinks(const RuntimeStore& store, std::vector<std::string>& dangling) {
+    const NodeHeap& heap = store.heap;
+    const SlotMap slots = firstSlots(store);
+    LinkGraph graph;
+    for (int i = 0; i < kNodeCount; ++i) {
+        const Node& n = heap.node(i);
+        const auto at = static_cast<std::size_t>(i);
+        graph.nodes[at] = {i, slots[at], n.infoSet, n.info};
+        graph.children[at] = {kNoChild, kNoChild};
+        if (!heap.isLive(&n)) continue;
+        graph.live[at] = true;
+        const Node* links[2] = {n.lLink, n.rLink};
+        constexpr std::string_view fields[2] = {"^.LLINK", "^.RLINK"};
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (!links[side]) continue;
+            const int child = heap.indexOf(links[side]);
+            if (child >= 0) graph.children[at][side] = child;
+            else dangling.push_back(graph.nodes[at].name() + std::string(fields[side]));
+        }
+    }
+    return graph;
+}
+
+// --- The walks ----------------------------------------------------------------------
+
+// Two links or more lead to the node; both links of one owner count.
+std::vector<SharedNode> sharedNodes(const LinkGraph& graph) {
+    std::array<int, kNodeCount> incoming{};
+    for (const auto& children : graph.children)
+        for (int child : children)
+            if (child != kNoChild) ++incoming[static_cast<std::size_t>(child)];
+    std::vector<SharedNode> shared;
+    for (std::size_t i = 0; i < incoming.size(); ++i)
+        if (incoming[i] >= 2) shared.push_back({graph.nodes[i], incoming[i]});
+    return shared;
+}
+
+// Live and reached from no root.
+std::vector<HeapCheckNode> lostNodes(const LinkGraph& graph, const std::vector<int>& roots) {
+    std::array<bool, kNodeCount> reached{};
+    std::vector<int> pending = roots;
+    for (int r : roots) reached[static_cast<std::size_t>(r)] = true;
+    while (!pending.empty()) {
+        const int n = pending.back();
+        pending.pop_back();
+        for (int child : graph.children[static_cast<std::size_t>(n)])
+            if (child != kNoChild && !reached[static_cast<std::size_t>(child)]) {
+                reached[static_cast<std::size_t>(child)] = true;
+                pending.push_back(child);
+            }
+    }
+    std::vector<HeapCheckNode> lost;
+    for (std::size_t i = 0; i < reached.size(); ++i)
+        if (graph.live[i] && !reached[i]) lost.push_back(graph.nodes[i]);
+    return lost;
+}
+
+// A depth-first walk from the roots, then from every other live node; each
+// link back to a node still on the walk's path closes one cycle, the path from
+// that node on. Left links are followed before right ones. A node that takes
+// part in several cycles may appear in more than one.
+std::vector<std::vector<HeapCheckNode>> cyclesOf(const LinkGraph& graph, const std::vector<int>& roots) {
+    enum : std::uint8_t { unseen, onPath, finished };
+    std::array<std::uint8_t, kNodeCount> state{};
+    struct Step {
+        int node;
+        std::size_t nextSide;  // 0, 1: the link to follow next; 2: both done
+    };
+    std::vector<Step> path;
+    std::vector<std::vector<HeapCheckNode>> cycles;
+    std::vector<int> starts = roots;
+    for (int i = 0; i < kNodeCount; ++i)
+        if (graph.live[static_cast<std::size_t>(i)]) starts.push_back(i);
+    for (int start : starts) {
+        if (state[static_cast<std::size_t>(start)] != unseen) continue;
+        state[static_cast<std::size_t>(start)] = onPath;
+        path.push_back({start, 0});
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.nextSide == 2) {
+                state[static_cast<std::size_t>(top.node)] = finished;
+                path.pop_back();
+                continue;
+            }
+            const auto& children = graph.children[static_cast<std::size_t>(top.node)];
+            const std::size_t side = top.nextSide++;
+            const int child = children[side];
+            // Both links of one node to the same child walk the same path: the
+            // cycle it may close is named once.
+            if (child == kNoChild || (side == 1 && child == children[0])) continue;
+            if (state[static_cast<std::size_t>(child)] == unseen) {
+                state[static_cast<std::size_t>(child)] = onPath;
+                path.push_back({child, 0});
+            } else if (state[static_cast<std::size_t>(child)] == onPath) {
+                std::size_t from = path.size();
+                while (path[from - 1].node != child) --from;
+                std::vector<HeapCheckNode> cycle;
+                for (std::size_t k = from - 1; k < path.size(); ++k)
+                    cycle.push_back(graph.nodes[static_cast<std::size_t>(path[k].node)]);
+                cycles.push_back(std::move(cycle));
+            }
+        }
+    }
+    return cycles;
+}
+
+// --- The lines ----------------------------------------------------------------------
 
 std::string characterName(char c) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -142,115 +281,11 @@ std::string HeapCheckNode::name() const {
 }
 
 HeapCheck::HeapCheck(const RuntimeStore& store) {
-    const NodeHeap& heap = store.heap;
-    std::vector<int> roots;  // table indexes of the live nodes the roots name, in the order met
-    auto holdPointer = [&](const Node* p, std::string place) {
-        if (!p) return;
-        const int i = heap.indexOf(p);
-        if (i >= 0) roots.push_back(i);
-        else dangling.push_back(std::move(place));
-    };
-    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
-        const VariableCell& cell = store.variables.cell(i);
-        holdPointer(cell.pointee(), cell.label);
-    }
-    // Stack entries are named by the digit their cell shows, 0 at the bottom.
-    for (int k = 1; k < store.stack.stackTop && k <= store.stack.stackCapacity; ++k)
-        holdPointer(store.stack.cell(k).pointee(), std::string("стек "_cp) + std::to_string(k - 1));
-    int position = 1;
-    for (const DequeElement* e = store.deque.left; e; e = e->next, ++position)
-        holdPointer(e->node, std::string("дек "_cp) + std::to_string(position));
-
-    const SlotMap slots = firstSlots(store);
-    auto snapshot = [&](int i) {
-        const Node& n = heap.node(i);
-        return HeapCheckNode{i, slots[static_cast<std::size_t>(i)], n.infoSet, n.info};
-    };
-
-    LinkGraph graph;
-    for (int i = 0; i < kNodeCount; ++i) {
-        const Node& n = heap.node(i);
-        graph.children[static_cast<std::size_t>(i)] = {kNoChild, kNoChild};
-        if (!heap.isLive(&n)) continue;
-        graph.live[static_cast<std::size_t>(i)] = true;
-        const Node* links[2] = {n.lLink, n.rLink};
-        const std::string_view fields[2] = {"^.LLINK", "^.RLINK"};
-        for (std::size_t side = 0; side < 2; ++side) {
-            if (!links[side]) continue;
-            const int child = heap.indexOf(links[side]);
-            if (child >= 0) graph.children[static_cast<std::size_t>(i)][side] = child;
-            else dangling.push_back(snapshot(i).name() + std::string(fields[side]));
-        }
-    }
-
-    // Shared: two links or more lead to the node (both links of one owner count).
-    std::array<int, kNodeCount> incoming{};
-    for (int i = 0; i < kNodeCount; ++i)
-        for (int child : graph.children[static_cast<std::size_t>(i)])
-            if (child != kNoChild) ++incoming[static_cast<std::size_t>(child)];
-    for (int i = 0; i < kNodeCount; ++i)
-        if (incoming[static_cast<std::size_t>(i)] >= 2) shared.push_back({snapshot(i), incoming[static_cast<std::size_t>(i)]});
-
-    // Lost: live and reached from no root.
-    std::array<bool, kNodeCount> reached{};
-    std::vector<int> pending = roots;
-    for (int r : roots) reached[static_cast<std::size_t>(r)] = true;
-    while (!pending.empty()) {
-        const int n = pending.back();
-        pending.pop_back();
-        for (int child : graph.children[static_cast<std::size_t>(n)])
-            if (child != kNoChild && !reached[static_cast<std::size_t>(child)]) {
-                reached[static_cast<std::size_t>(child)] = true;
-                pending.push_back(child);
-            }
-    }
-    for (int i = 0; i < kNodeCount; ++i)
-        if (graph.live[static_cast<std::size_t>(i)] && !reached[static_cast<std::size_t>(i)])
-            lost.push_back(snapshot(i));
-
-    // Cycles: a depth-first walk from the roots, then from every other live
-    // node; each link back to a node still on the walk's path closes one cycle,
-    // the path from that node on. Left links are followed before right ones.
-    // A node that takes part in several cycles may appear in more than one.
-    enum : std::uint8_t { unseen, onPath, finished };
-    std::array<std::uint8_t, kNodeCount> state{};
-    struct Step {
-        int node;
-        std::size_t nextSide;  // 0, 1: the link to follow next; 2: both done
-    };
-    std::vector<Step> path;
-    std::vector<int> starts = roots;
-    for (int i = 0; i < kNodeCount; ++i)
-        if (graph.live[static_cast<std::size_t>(i)]) starts.push_back(i);
-    for (int start : starts) {
-        if (state[static_cast<std::size_t>(start)] != unseen) continue;
-        state[static_cast<std::size_t>(start)] = onPath;
-        path.push_back({start, 0});
-        while (!path.empty()) {
-            Step& top = path.back();
-            if (top.nextSide == 2) {
-                state[static_cast<std::size_t>(top.node)] = finished;
-                path.pop_back();
-                continue;
-            }
-            const auto& children = graph.children[static_cast<std::size_t>(top.node)];
-            const std::size_t side = top.nextSide++;
-            const int child = children[side];
-            // Both links of one node to the same child walk the same path: the
-            // cycle it may close is named once.
-            if (child == kNoChild || (side == 1 && child == children[0])) continue;
-            if (state[static_cast<std::size_t>(child)] == unseen) {
-                state[static_cast<std::size_t>(child)] = onPath;
-                path.push_back({child, 0});
-            } else if (state[static_cast<std::size_t>(child)] == onPath) {
-                std::size_t from = path.size();
-                while (path[from - 1].node != child) --from;
-                std::vector<HeapCheckNode> cycle;
-                for (std::size_t k = from - 1; k < path.size(); ++k) cycle.push_back(snapshot(path[k].node));
-                cycles.push_back(std::move(cycle));
-            }
-        }
-    }
+    const std::vector<int> roots = readRoots(store, dangling);
+    const LinkGraph graph = readLinks(store, dangling);
+    shared = sharedNodes(graph);
+    lost = lostNodes(graph, roots);
+    cycles = cyclesOf(graph, roots);
 }
 
 std::vector<std::string> HeapCheck::findingLines() const {
