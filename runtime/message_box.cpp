@@ -127,8 +127,10 @@ void MessageBoxes::showErrorMessage(std::uint16_t code, std::string_view text, b
 
 void MessageBoxes::showDeclarations() { showMessageBox(true, "Объявления"_cp, kDeclarations, kPromptColors, 0); }
 
+// Centred, as the other tall box (the declarations) is: its lines stay on the
+// smallest screen, and the tree picture above stays in view beside it.
 void MessageBoxes::showHeapCheck(std::string_view findings) {
-    showMessageBox(true, "Куча"_cp, findings, kWarningColors, standardOffset());
+    showMessageBox(true, "Куча"_cp, findings, kWarningColors, 0);
     box_->helpTopic = HelpRequest::heapCheck;
 }
 
