@@ -31,6 +31,9 @@ constexpr std::size_t kWholeLine = std::string::npos;
 
 constexpr std::string_view kArrow = " -> ";
 constexpr std::string_view kEllipsis = "...";
+constexpr std::string_view kCycleHeading = "Цикл: "_cp;
+constexpr std::string_view kLongCycleHeading = "Цикл из "_cp;  // the count of nodes follows
+constexpr std::string_view kLongCycleNodes = " узлов: "_cp;
 
 // The pool as the walks see it: every node as the findings name it, which of
 // them are live, and the links between live ones.
@@ -264,12 +267,10 @@ std::string sharedLine(const SharedNode& shared) {
 std::string cycleLine(const std::vector<HeapCheckNode>& cycle, std::size_t limit) {
     std::vector<std::string> names = namesOf(cycle);
     names.push_back(cycle.front().name());
-    const std::string_view heading = "Цикл: "_cp;
-    const std::string whole = joinFitting(names, kArrow, kWholeLine, 0);
-    if (limit == kWholeLine || heading.size() + whole.size() <= limit) return std::string(heading) + whole;
-    const std::string longHeading =
-        std::string("Цикл из "_cp) + std::to_string(cycle.size()) + std::string(" узлов: "_cp);
-    return longHeading + joinFitting(names, kArrow, limit, longHeading.size());
+    std::string line = std::string(kCycleHeading) + joinFitting(names, kArrow, kWholeLine, 0);
+    if (limit == kWholeLine || line.size() <= limit) return line;
+    line = std::string(kLongCycleHeading) + std::to_string(cycle.size()) + std::string(kLongCycleNodes);
+    return line + joinFitting(names, kArrow, limit, line.size());
 }
 
 }  // namespace
