@@ -76,6 +76,7 @@ std::string lowerCaseLatin(std::string s) {
 EditorWindow::EditorWindow(WindowContext& context, EditorHost& host, Rect bounds_, const ColorScheme& scheme)
     : GraphWindow(context, false, false, 2, bounds_, "Редактор"_cp, kColors), host_(host), scheme_(scheme) {
     if (context.setup.largeEditorFont) applyLargeFont();
+    fitGridToRowCache();
     EditorWindow::clear();
     lines.countEmptyLine();  // the empty first line is line 1 of a new program
 }
@@ -88,11 +89,24 @@ void EditorWindow::applyLargeFont() {
     cellWidth = textFont.charWidth;
     cellHeight = textFont.charHeight + 1;
     columns = client.width / cellWidth;
-    rows = std::min(client.height / cellHeight, kMaxRows);
+    rows = client.height / cellHeight;
     marginX = (client.width - columns * cellWidth) / 2;
     marginY = (client.height - rows * cellHeight) / 2;
     client.x += marginX;
     client.y += marginY;
+}
+
+// On a screen larger than 640x480 the window has room for more cells than a
+// row cache holds; the grid keeps to the cache and stays centred.
+void EditorWindow::fitGridToRowCache() {
+    const int fittedColumns = std::min(columns, kMaxColumns), fittedRows = std::min(rows, kMaxRows);
+    const int shiftX = (columns - fittedColumns) * cellWidth / 2, shiftY = (rows - fittedRows) * cellHeight / 2;
+    columns = fittedColumns;
+    rows = fittedRows;
+    marginX += shiftX;
+    marginY += shiftY;
+    client.x += shiftX;
+    client.y += shiftY;
 }
 
 // The execution line never points at a line that clearing has freed.
@@ -162,9 +176,9 @@ void EditorWindow::drawTextRow(int r, const LineNode* line, int ink, int paper) 
     RowCache& cache = rowCache[static_cast<std::size_t>(r)];
     const int x0 = client.x, y = client.y + r * cellHeight;
 
-    std::array<char, 80> text;
+    std::array<char, kMaxColumns> text;
     text.fill(' ');
-    std::array<std::uint8_t, 80> inks;
+    std::array<std::uint8_t, kMaxColumns> inks;
     inks.fill(static_cast<std::uint8_t>(ink));
     if (line) {
         std::vector<std::uint8_t> syntax;

@@ -55,6 +55,9 @@ public:
     // The editor's colours: paper, light and dark edge, text, after-cursor
     // colour, cursor, current line paper and text, execution line paper and text.
     static constexpr std::string_view kColors{"\x03\x0B\x08\x00\x00\x0E\x04\x0F\x01\x0F", 10};
+    // The largest grid the row cache holds; a larger window shows this many
+    // cells, centred.
+    static constexpr int kMaxColumns = 80;
     static constexpr int kMaxRows = 31;
 
     EditorWindow(WindowContext& context, EditorHost& host, Rect bounds, const ColorScheme& scheme);
@@ -116,9 +119,9 @@ public:
     // What a text row showed when it was last drawn.
     struct RowCache {
         bool frame = false;                  // a marking frame is drawn around the row
-        std::array<char, 80> text{};         // visible characters; zero: never drawn
-        std::array<std::uint8_t, 80> ink{};  // text colour per cell
-        std::array<std::uint8_t, 80> paper{};
+        std::array<char, kMaxColumns> text{};         // visible characters; zero: never drawn
+        std::array<std::uint8_t, kMaxColumns> ink{};  // text colour per cell
+        std::array<std::uint8_t, kMaxColumns> paper{};
     };
     std::array<RowCache, kMaxRows> rowCache{};
     // Character cells written since the window was made; tests read it to see
@@ -130,6 +133,7 @@ protected:
 
 private:
     void applyLargeFont();
+    void fitGridToRowCache();
     void drawTextRow(int r, const LineNode* line, int ink, int paper);
     void drawMarkedRow(int r, const LineNode* line, int ink, int paper, bool withFrame);
     void drawMarkingFrame(int r, int colour);

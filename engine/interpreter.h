@@ -113,6 +113,10 @@ public:
     bool runActive() const { return runActive_; }
     // The current statement's code is executing (or READ waits in it).
     bool codeActive() const { return codeActive_; }
+    // Instructions executed since the interpreter was made, for a batch run's
+    // step limit; the column of the latest one.
+    std::uint64_t instructionsExecuted() const { return instructionsExecuted_; }
+    std::int16_t instructionColumn() const { return failingColumn_; }
 
     // What starting line `line` means to the lexer and the compiler: the code
     // buffer and the string table emptied, the error cleared, the lexer put
@@ -420,6 +424,7 @@ private:
     bool runActive_ = false;
     bool codeActive_ = false;
     std::int16_t failingColumn_ = 1;  // column of the instruction being executed
+    std::uint64_t instructionsExecuted_ = 0;
     std::array<std::uint8_t, kLineVisitCount> lineVisits_{};         // starts of lines 0..1000 in this run
     std::array<std::int32_t, kEvalStackCapacity + 1> evalStack_{};   // entries 1..499
     int evalTop_ = 0;

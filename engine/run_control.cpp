@@ -85,6 +85,7 @@ void Interpreter::executeStep() {
     if (read_.echoPending()) echoReadValue();
     const Instruction instruction = code_.code[static_cast<std::size_t>(code_.pc++)];
     failingColumn_ = instruction.column;
+    ++instructionsExecuted_;
     if (skipping_)
         skipInstruction(instruction);
     else if (instruction.op >= opBegin && instruction.op <= opEndFor)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -336,6 +337,28 @@ std::string findDataFile(std::string_view name) {
             return utf8ToCp866(real);
     }
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// Whole files
+
+bool writeWholeFile(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    const std::string partial = path + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(partial.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(partial.c_str());
+    return ok;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 }  // namespace vetlan

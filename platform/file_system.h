@@ -127,4 +127,13 @@ std::string installedDataDirectory();
 // case, or empty.
 std::string findDataFile(std::string_view name);
 
+// Files our tools write for people and programs to read (state dumps), at a
+// system path: the bytes go to a temporary file beside it that is renamed into
+// place once all of them are written, so the file is whole or not there. False
+// when the folder is missing, the path is a directory or the disk is full.
+bool writeWholeFile(const std::string& path, std::string_view bytes);
+
+// A system path naming a regular file: no directory, device, FIFO or terminal.
+bool isRegularFile(const std::string& path);
+
 }  // namespace vetlan

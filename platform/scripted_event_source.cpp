@@ -120,14 +120,19 @@ bool ScriptedEventSource::perform(const Command& c, bool awaitingKey) {
     switch (c.op) {
         case Op::keys:
         case Op::type:
+            // Input reaches the environment in the order written: keys after a
+            // click wait for it to be taken, unless only keys are being read.
+            if (!awaitingKey && !mouseEvents_.empty()) return false;
             for (std::size_t i = 0; i < c.codes.size(); ++i) pushKey(c.codes[i], c.alts[i]);
             return true;
         case Op::click:
+            if (!keys_.empty()) return false;
             pushMouse(evMouseMove, 0, false, c.x, c.y);
             pushMouse(evMouseDown, kLeftButton, false, c.x, c.y);
             pushMouse(evMouseUp, 0, false, c.x, c.y);
             return true;
         case Op::doubleClick:
+            if (!keys_.empty()) return false;
             pushMouse(evMouseMove, 0, false, c.x, c.y);
             pushMouse(evMouseDown, kLeftButton, false, c.x, c.y);
             pushMouse(evMouseUp, 0, false, c.x, c.y);
@@ -138,11 +143,18 @@ bool ScriptedEventSource::perform(const Command& c, bool awaitingKey) {
         case Op::shot:
         case Op::state:
             if (awaitingKey ? !keys_.empty() : !queuesEmpty()) return false;
-            if (c.op == Op::shot && !writePng(device_, c.path)) failures_.push_back("cannot write " + c.path);
-            if (c.op == Op::state && host_) host_->writeState(c.path);
+            if (c.op == Op::shot && !writePng(device_, c.path)) fail(c.path);
+            if (c.op == Op::state && host_ && !host_->writeState(c.path)) fail(c.path);
             return true;
     }
     return true;
+}
+
+void ScriptedEventSource::fail(const std::string& path) {
+    failures_.push_back("cannot write " + path);
+    next_ = commands_.size();
+    keys_.clear();
+    mouseEvents_.clear();
 }
 
 void ScriptedEventSource::waitForInput() { waitFor(false); }

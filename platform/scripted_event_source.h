@@ -9,8 +9,10 @@
 //   shot FILE.png    idle, then write a screenshot
 //   state FILE.json  idle, then let the host write its state
 // Keys and clicks are queued as a keyboard buffer holds them, so a running
-// program's key poll sees them; only idle, shot and state wait for the
-// environment to come to rest.
+// program's key poll sees them; a click waits until the keys before it are
+// taken, and keys wait for the clicks before them, so that they arrive in the
+// order written. Only idle, shot and state wait for the environment to come to
+// rest.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +27,8 @@ namespace vetlan {
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
-    virtual void writeState(const std::string& path) = 0;
+    // False when the file could not be written whole.
+    virtual bool writeState(const std::string& path) = 0;
 };
 
 class ScriptedEventSource final : public EventSource {
@@ -44,7 +47,8 @@ public:
     void pumpAtRest() override { waitForInput(); }
     bool ended() const override;
 
-    // Screenshots that could not be written, for the host to report.
+    // The screenshot or state file that could not be written, for the host to
+    // report; the script ends there, as its later steps may need that file.
     const std::vector<std::string>& failures() const { return failures_; }
 
 protected:
@@ -71,6 +75,7 @@ private:
     // script is over.
     void waitFor(bool keyOnly);
     bool queuesEmpty() const { return keys_.empty() && mouseEvents_.empty(); }
+    void fail(const std::string& path);
 
     GraphicsDevice& device_;
     Presenter* presenter_;

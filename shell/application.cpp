@@ -74,6 +74,13 @@ bool Application::init(int& exitCode) {
     helpText_ = std::make_unique<HelpText>(memory);
     loadHelpFile(*helpText_, findDataFile("TROV.HLP"), *macros_);
 
+    // A FIFO, a device or a terminal would read as an empty program, or never end.
+    if (batch() && !isRegularFile(commandLine_.runFile)) {
+        std::fprintf(stderr, "trov: cannot read %s\n", commandLine_.runFile.c_str());
+        exitCode = 2;
+        return false;
+    }
+
     GraphicsDevice& device = platform_->graphics();
     setup_.videoModeSwitch = commandLine_.videoModeSwitch;
     std::optional<std::string> failure = initGraphics(device, setup_.videoModeSwitch);
@@ -169,9 +176,13 @@ void Application::run() {
         } else {
             drawActivityIndicator('@');
         }
+        // The end of the input is no command a window may take: an open dialog
+        // would keep the loop waiting for a person who will not come.
+        if (event.kind == evCommand && event.code == cmEndLoop) return;
         dispatch(event);
         if (turnObserver_ && !turnObserver_()) return;
         if (event.kind == evCommand && event.code == cmEndLoop) return;
+        if (batch() && batchStepLimitReached()) return;
         if (!interactive_) {
             // A script that is over can press no Esc: the run ends as if it had.
             if (!batch() && platform_->script() && platform_->events().ended()) return;

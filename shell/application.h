@@ -108,7 +108,7 @@ public:
     void clearEchoPending() override;
 
     // --- ScriptHost ------------------------------------------------------------------
-    void writeState(const std::string& path) override;
+    bool writeState(const std::string& path) override;
 
     // --- Batch runs (--run) ---------------------------------------------------------
     // How a batch run ended: the first error shown, with the place of the cursor.
@@ -117,6 +117,7 @@ public:
         std::string errorText;        // code page 866
         int line = 0;
         int column = 0;
+        bool stepLimitReached = false;  // the run was stopped by --max-steps
     };
     bool batch() const { return !commandLine_.runFile.empty(); }
     const CommandLine& commandLineOptions() const { return commandLine_; }
@@ -160,6 +161,9 @@ private:
     // the end of the loop once the run is over.
     void batchInput(Event& event);
     void recordBatchError(std::uint16_t code);
+    void reportRefusedInput(std::uint16_t code);
+    // True, with the place recorded, once a batch run has executed its limit.
+    bool batchStepLimitReached();
     bool readWaiting() const;
     void pollRunKeys();
     void paceAnimation();

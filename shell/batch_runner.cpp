@@ -13,8 +13,33 @@
 namespace vetlan {
 
 namespace {
+
 constexpr std::uint16_t kEnterKey = 0x1C0D;
+
+// Control bytes are keys that edit or leave a cell, not characters in it.
+bool typeable(std::string_view text) {
+    for (char c : text) {
+        const auto character = static_cast<std::uint8_t>(c);
+        if (character < 0x20 || character == 0x7F) return false;
+    }
+    return true;
+}
+
+// The code a cell of this type refuses a text with that is not a value of it.
+ErrorCode notAValue(CellType type) {
+    switch (type) {
+        case CellType::Bool: return ecNoBool;
+        case CellType::Char: return ecLongChar;
+        default: return ecNoDigit;
+    }
+}
+
 }  // namespace
+
+void Application::reportRefusedInput(std::uint16_t code) {
+    std::fprintf(stderr, "%s:%d:%d: error %d: %s\n", commandLine_.runFile.c_str(), editor_->currentLine(),
+                 editor_->textColumn, code, cp866ToUtf8(messages_->errorText(code)).c_str());
+}
 
 void Application::recordBatchError(std::uint16_t code) {
     if (batchOutcome_.errorCode != 0) return;
@@ -30,9 +55,7 @@ void Application::batchInput(Event& event) {
         // A refused READ input is reported and the next line is read, as the
         // prompt that comes back would ask; any other box ends the run.
         if (readWaiting()) {
-            const std::string text = messages_->errorText(lastMessageCode_);
-            std::fprintf(stderr, "%s:%d:%d: error %d: %s\n", commandLine_.runFile.c_str(), editor_->currentLine(),
-                         editor_->textColumn, lastMessageCode_, cp866ToUtf8(text).c_str());
+            reportRefusedInput(lastMessageCode_);
             input.pushKey(kEnterKey);
             return;
         }
@@ -41,17 +64,23 @@ void Application::batchInput(Event& event) {
         return;
     }
     if (readWaiting()) {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            recordBatchError(ecNoInput);
-            event = Event{evCommand, cmEndLoop, 0, 0};
-            return;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Each input line replaces what a refused one left in the cell.
         VariableCell& cell = store_->variables.cell(read_->readVariable());
+        std::string text;
+        for (;;) {
+            std::string line;
+            if (!std::getline(std::cin, line)) {
+                recordBatchError(ecNoInput);
+                event = Event{evCommand, cmEndLoop, 0, 0};
+                return;
+            }
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            text = utf8ToCp866(line);
+            if (typeable(text)) break;
+            reportRefusedInput(notAValue(cell.cellType));
+        }
+        // Each input line replaces what a refused one left in the cell.
         if (!cell.currentText().empty()) read_->setReadMode(cell, true);
-        for (char c : utf8ToCp866(line)) {
+        for (char c : text) {
             const auto character = static_cast<std::uint8_t>(c);
             input.pushKey(static_cast<std::uint16_t>(scanCodeForCharacter(character) << 8 | character));
         }
@@ -59,6 +88,20 @@ void Application::batchInput(Event& event) {
         return;
     }
     if (!interpreter_->runActive()) event = Event{evCommand, cmEndLoop, 0, 0};
+}
+
+// A loop the Looping count does not watch (lines above 1000, or one long line)
+// would keep a batch run going for ever; nobody is there to press Esc.
+bool Application::batchStepLimitReached() {
+    const std::uint64_t limit = commandLine_.maxSteps;
+    if (limit == 0 || interpreter_->instructionsExecuted() < limit) return false;
+    if (batchOutcome_.errorCode == 0 && !batchOutcome_.stepLimitReached) {
+        batchOutcome_ = {};
+        batchOutcome_.stepLimitReached = true;
+        batchOutcome_.line = interpreter_->lineNumber();
+        batchOutcome_.column = interpreter_->instructionColumn();
+    }
+    return true;
 }
 
 std::vector<std::string> Application::screenLines() const {
@@ -88,17 +131,37 @@ void reportHeapCheck(Application& application) {
 
 }  // namespace
 
+// The program's output and the state file are what a teacher's script reads:
+// one it could not write is no run that went well, whatever the program did.
 int reportBatchRun(Application& application) {
-    for (const std::string& line : application.screenLines()) std::printf("%s\n", cp866ToUtf8(line).c_str());
-    std::fflush(stdout);
-    const auto& outcome = application.batchOutcome();
     const CommandLine& options = application.commandLineOptions();
-    if (!options.statePath.empty()) application.writeState(options.statePath);
-    if (outcome.errorCode != 0)
+    for (const std::string& line : application.screenLines()) std::printf("%s\n", cp866ToUtf8(line).c_str());
+    bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) std::fprintf(stderr, "trov: cannot write standard output\n");
+    if (!options.statePath.empty() && !application.writeState(options.statePath)) {
+        std::fprintf(stderr, "trov: cannot write %s\n", options.statePath.c_str());
+        written = false;
+    }
+    const auto& outcome = application.batchOutcome();
+    int exitCode = 0;
+    if (outcome.stepLimitReached) {
+        std::fprintf(stderr, "%s:%d:%d: error: step limit %llu reached\n", options.runFile.c_str(), outcome.line,
+                     outcome.column, static_cast<unsigned long long>(options.maxSteps));
+        exitCode = 3;
+    } else if (outcome.errorCode != 0) {
         std::fprintf(stderr, "%s:%d:%d: error %d: %s\n", options.runFile.c_str(), outcome.line, outcome.column,
                      outcome.errorCode, cp866ToUtf8(outcome.errorText).c_str());
+        exitCode = 1;
+    }
     if (options.heapCheck) reportHeapCheck(application);
-    return outcome.errorCode == 0 ? 0 : 1;
+    return written ? exitCode : 2;
+}
+
+int reportScriptRun(Application& application) {
+    const ScriptedEventSource* script = application.platform().script();
+    if (!script || script->failures().empty()) return 0;
+    for (const std::string& failure : script->failures()) std::fprintf(stderr, "trov: %s\n", failure.c_str());
+    return 2;
 }
 
 }  // namespace vetlan

@@ -25,6 +25,14 @@ bool readNumber(std::string_view text, int low, int high, int& out) {
     return true;
 }
 
+bool readCount(std::string_view text, std::uint64_t& out) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
 // "/" followed by a digit; "/" alone, or any other character, gives 0.
 int videoSwitchOf(std::string_view a) {
     const char c = a.size() >= 2 ? a[1] : '0';
@@ -67,6 +75,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.statePath = a.substr(8);
         } else if (a == "--heap-check") {
             out.heapCheck = true;
+        } else if (a.starts_with("--max-steps=")) {
+            if (!readCount(a.substr(12), out.maxSteps)) {
+                error = "--max-steps takes a number of instructions (0: no limit)";
+                return false;
+            }
         } else if (a.starts_with("--run=") && a.size() > 6) {
             out.runFile = a.substr(6);
         } else if (a == "--run" && i + 1 < args.size()) {

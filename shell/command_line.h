@@ -3,6 +3,7 @@
 // program to load and where the file list starts; our additions start with two
 // dashes.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CommandLine {
     // where the program was started and is kept as a full path.
     bool home = false;
     bool heapCheck = false;    // --heap-check: a batch run's heap findings as warnings
+    // --max-steps=N: a batch run stops after N executed instructions; 0: never.
+    std::uint64_t maxSteps = 10'000'000;
 };
 
 // Reads the arguments (argv without the program's name, UTF-8 as the system

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!application.init(exitCode)) return exitCode;
     application.run();
-    if (application.batch()) exitCode = vetlan::reportBatchRun(application);
+    exitCode = application.batch() ? vetlan::reportBatchRun(application) : vetlan::reportScriptRun(application);
     application.done();
     return exitCode;
 }

@@ -1,10 +1,9 @@
 // The state dump: one JSON object that tests, teachers and tools read after a
 // scripted or batch run. Texts are UTF-8.
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "runtime/heap_check.h"
 #include "shell/application.h"
@@ -124,7 +123,7 @@ json messageState(const MessageBoxes& boxes) {
 
 }  // namespace
 
-void Application::writeState(const std::string& path) {
+bool Application::writeState(const std::string& path) {
     const EditorWindow& editor = *editor_;
     json state = {
         {"editor", editorState(editor)},
@@ -155,7 +154,7 @@ void Application::writeState(const std::string& path) {
           {"animation", switches_.animation},
           {"warnings", switches_.warnings}}},
     };
-    std::ofstream(path) << state.dump(2) << '\n';
+    return writeWholeFile(path, state.dump(2) + '\n');
 }
 
 }  // namespace vetlan

@@ -100,7 +100,10 @@ TEST_F(SdlTranslation, ClosingTheWindowIsAltF4) {
 
 class Recorder : public ScriptHost {
 public:
-    void writeState(const std::string& path) override { states.push_back(path); }
+    bool writeState(const std::string& path) override {
+        states.push_back(path);
+        return true;
+    }
     std::vector<std::string> states;
 };
 

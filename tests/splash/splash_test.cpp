@@ -57,7 +57,10 @@ void writeBytes(const fs::path& path, const std::uint8_t* bytes, std::size_t cou
 // with nothing queued, so it tells that the wait went on.
 class WaitProbe final : public ScriptHost {
 public:
-    void writeState(const std::string&) override { reached = true; }
+    bool writeState(const std::string&) override {
+        reached = true;
+        return true;
+    }
     bool reached = false;
 };
 
