@@ -148,6 +148,9 @@ TEST_F(ScriptTest, ClicksAndAltState) {
     EXPECT_EQ(releases, 2);
     EXPECT_TRUE(flagged);
     EXPECT_EQ(script.mouseState().x, 5);
+    // The keys written after the click come once it has been taken.
+    EXPECT_FALSE(script.getKeyEvent(e));
+    script.waitForInput();
     ASSERT_TRUE(script.getKeyEvent(e));
     EXPECT_TRUE(script.altHeld());
     ASSERT_TRUE(script.getKeyEvent(e));
