@@ -102,9 +102,10 @@ class Recorder : public ScriptHost {
 public:
     bool writeState(const std::string& path) override {
         states.push_back(path);
-        return true;
+        return writable;
     }
     std::vector<std::string> states;
+    bool writable = true;
 };
 
 class ScriptTest : public ::testing::Test {
@@ -169,6 +170,35 @@ TEST_F(ScriptTest, KeyReadLeavesClicksQueued) {
     EXPECT_EQ(e.x, 3);
     EXPECT_EQ(script.readKey(), 0);
     EXPECT_FALSE(script.ended());  // the clicks are still there to be taken
+}
+
+// Keys and clicks reach the environment in the order written, as a person's
+// would, when it takes clicks before keys as the main loop does.
+TEST_F(ScriptTest, KeysAndClicksArriveInTheOrderWritten) {
+    load("type AB\ndblclick 5 6\ntype C\nclick 7 8\n");
+    std::string seen;
+    Event e;
+    while (!script.ended()) {
+        script.waitForInput();
+        if (script.getMouseEvent(e)) {
+            if (e.kind == evMouseUp) seen += (e.code & kDoubleClickFlag) ? 'D' : 'u';
+        } else if (script.getKeyEvent(e)) {
+            seen += static_cast<char>(e.code & 0xFF);
+        }
+    }
+    EXPECT_EQ(seen, "ABuDCu");
+}
+
+// A state or shot file that cannot be written ends the script there: what
+// comes after may need that file.
+TEST_F(ScriptTest, AFileThatCannotBeWrittenEndsTheScript) {
+    host.writable = false;
+    load("state a.json\nkey Esc\nstate b.json\n");
+    script.waitForInput();
+    EXPECT_EQ(host.states, (std::vector<std::string>{"a.json"}));
+    EXPECT_EQ(script.failures(), (std::vector<std::string>{"cannot write a.json"}));
+    EXPECT_TRUE(script.ended());
+    EXPECT_FALSE(script.keyPressed());
 }
 
 TEST_F(ScriptTest, UnreadableLinesNameTheirNumber) {

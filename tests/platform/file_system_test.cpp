@@ -420,5 +420,31 @@ TEST_F(FileSystemTest, DataFileIsLookedForHereThenBesideTheProgramThenInstalled)
     EXPECT_EQ(findDataFile(name), "");
 }
 
+// A state file is whole or not there: never a truncated one in place of the
+// old, never a temporary file left beside it.
+TEST_F(FileSystemTest, WholeFilesReplaceTheOldOneOrLeaveNothing) {
+    makeFile("s.json", "old");
+    const std::string file = (root_ / "s.json").string();
+    EXPECT_TRUE(writeWholeFile(file, "new"));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+
+    makeDir("folder");
+    EXPECT_FALSE(writeWholeFile((root_ / "missing" / "s.json").string(), "x"));
+    EXPECT_FALSE(writeWholeFile((root_ / "folder").string(), "x"));
+    EXPECT_TRUE(fs::is_empty(root_ / "folder"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);  // s.json, folder
+}
+
+TEST_F(FileSystemTest, OnlyRegularFilesAreRegular) {
+    makeFile("P.TRV");
+    makeDir("D.TRV");
+    ASSERT_EQ(::mkfifo((root_ / "F.TRV").c_str(), 0600), 0);
+    EXPECT_TRUE(isRegularFile((root_ / "P.TRV").string()));
+    for (const std::string& path : {(root_ / "D.TRV").string(), (root_ / "F.TRV").string(), std::string("/dev/null"),
+                                   (root_ / "NONE.TRV").string()})
+        EXPECT_FALSE(isRegularFile(path)) << path;
+}
+
 }  // namespace
 }  // namespace vetlan

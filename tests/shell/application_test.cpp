@@ -3,6 +3,7 @@
 #include "platform/png_writer.h"
 #include "platform/text_codec.h"
 #include "shell/help_window.h"
+#include "shell/batch_report.h"
 #include "shell/menu_bar.h"
 #include "shell/option_switches.h"
 
@@ -236,6 +237,73 @@ TEST_F(ApplicationTest, TheEditorsCursorShowsAgainAfterHelpAndAfterARun) {
         EXPECT_FALSE(state["run"]["runActive"]);
         EXPECT_TRUE(state["editor"]["cursorVisible"]);
     }
+}
+
+// A 256-colour driver whose mode 2 is larger than 640x480: the screen is laid
+// out for that size and the editor's grid keeps to the cells it can hold, with
+// a line wider than the window typed and the help and file list opened.
+TEST_F(ApplicationTest, LargeDriverModesKeepTheEditorInsideItsGrid) {
+    const struct {
+        int width, height;
+    } modes[] = {{800, 600}, {1024, 768}, {640, 4096}, {4096, 4096}};
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);  // the driver file is looked for here first
+    for (const auto& m : modes) {
+        SCOPED_TRACE(std::to_string(m.width) + "x" + std::to_string(m.height));
+        std::ofstream("SVGA256.BGI") << "VETLAN-DRIVER SVGA256\nMODE 0 320 200 256\nMODE 1 640 400 256\nMODE 2 "
+                                     << m.width << ' ' << m.height << " 256\n";
+        runScript("type " + std::string(150, 'W') + "\nkey Ctrl-Enter\nkey Ctrl-Enter\nkey F1\nidle\nkey Esc\n"
+                  "key F3\nidle\nkey Esc\nshot big.png\n",
+                  {"/5"});
+        const EditorWindow& editor = app->editor();
+        EXPECT_EQ(app->platform().graphics().getMaxX() + 1, m.width);
+        EXPECT_LE(editor.columns, EditorWindow::kMaxColumns);
+        EXPECT_LE(editor.rows, EditorWindow::kMaxRows);
+        EXPECT_GT(editor.columns, 0);
+        EXPECT_TRUE(std::filesystem::exists(path("big.png")));
+        app->done();
+    }
+    std::filesystem::current_path(before);
+}
+
+// When the script is over the environment ends, whatever window holds the
+// input; before, an open file list or name dialog kept the loop turning.
+TEST_F(ApplicationTest, AScriptEndingWithAWindowOpenEndsTheEnvironment) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"the file list", "key F3\n"},
+        {"the save-as dialog", "key Shift-F2\n"},
+        {"the dialog after quitting with unsaved lines", "type x\nkey Ctrl-Enter\ntype y\nkey Alt-F4\nkey Esc\n"},
+        {"help", "key F1\n"},
+        {"a menu", "key F10\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startScript(c.script);
+        int turns = 0;
+        app->setTurnObserver([&] { return ++turns < 5000; });
+        app->run();
+        EXPECT_LT(turns, 5000);
+        app->done();
+    }
+}
+
+// A shot or state file that cannot be written ends the script run, and the
+// run's exit code says so.
+TEST_F(ApplicationTest, AFailedShotOrStateEndsTheScriptWithExitCode2) {
+    for (const char* verb : {"shot", "state"}) {
+        SCOPED_TRACE(verb);
+        const std::string missing = path("missing/x");
+        runScript(std::string("type A\n") + verb + " " + missing + "\ntype B\nstate after.json\n");
+        EXPECT_FALSE(std::filesystem::exists(path("after.json")));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_EQ(reportScriptRun(*app), 2);
+        app->done();
+    }
+    runScript("type A\nstate fine.json\n");
+    EXPECT_EQ(reportScriptRun(*app), 0);
 }
 
 }  // namespace

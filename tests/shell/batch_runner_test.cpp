@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 
@@ -44,16 +46,22 @@ protected:
     // Runs `trov --run NAME` in `folder` with `input` on standard input.
     BatchResult run(const fs::path& folder, const std::string& name, const std::string& input = "",
                     const std::string& extra = "") {
+        return runTo(folder, name, (dir / "out.txt").string(), input, extra);
+    }
+    // The same with standard output sent to `output`; a run that hangs is
+    // stopped after a minute and exits with 124.
+    BatchResult runTo(const fs::path& folder, const std::string& name, const std::string& output,
+                      const std::string& input = "", const std::string& extra = "") {
         std::ofstream(dir / "in.txt", std::ios::binary) << input;
-        const std::string command = "cd '" + folder.string() + "' && '" + bin + "trov' --run " + name + " " + extra +
-                                    " < '" + (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() +
-                                    "' 2> '" + (dir / "err.txt").string() + "'";
+        const std::string command = "cd '" + folder.string() + "' && timeout 60 '" + bin + "trov' --run " + name + " " +
+                                    extra + " < '" + (dir / "in.txt").string() + "' > '" + output + "' 2> '" +
+                                    (dir / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
     }
-    BatchResult runProgram(const std::string& utf8, const std::string& input = "") {
+    BatchResult runProgram(const std::string& utf8, const std::string& input = "", const std::string& extra = "") {
         std::ofstream(dir / "P.TRV", std::ios::binary) << utf8ToCp866(utf8);
-        return run(dir, "P.TRV", input);
+        return run(dir, "P.TRV", input, extra);
     }
 
     std::string bin;
@@ -244,6 +252,80 @@ TEST_F(BatchRunnerTest, HeapFindingsOfSmallPrograms) {
         for (const auto& place : found["dangling"]) add("dangling " + place.get<std::string>());
         EXPECT_EQ(summary, c.found);
     }
+}
+
+// A READ line is typed text whatever its bytes: a control byte would be a key
+// that edits the cell or leaves it, so such a line is refused and the next one
+// read, as for any refused input.
+TEST_F(BatchRunnerTest, ControlBytesInAReadLineAreRefusedInput) {
+    const std::string program = "VAR I: INTEGER; C: CHAR;\nBEGIN\n  READ(I);\n  READ(C);\n  WRITELN(I, C);\nEND.\n";
+    const struct {
+        std::string input;
+        int refusals;
+    } cases[] = {
+        {std::string("5\0\n", 3) + "7\nz\n", 1},
+        {"\x02\n\x0e\n\x15\n7\nz\n", 3},
+        {"7\n\x1b\nz\n", 1},
+        {"7\n\t\nz\n", 1},
+        {"7 \r9\n7\nz\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        BatchResult r = runProgram(program, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("7z"), std::string::npos) << r.out;
+        int refusals = 0;
+        for (std::size_t at = r.err.find(": error "); at != std::string::npos; at = r.err.find(": error ", at + 1))
+            ++refusals;
+        EXPECT_EQ(refusals, c.refusals) << r.err;
+    }
+}
+
+// A loop the Looping count does not watch (beyond line 1000) ends at the step
+// limit with its place and exit code 3; 0 means no limit.
+TEST_F(BatchRunnerTest, TheStepLimitEndsALoopTheLoopingCountMisses) {
+    std::string program = "VAR I: INTEGER;\nBEGIN\n";
+    for (int line = 3; line <= 1002; ++line) program += "\n";
+    program += "  WHILE TRUE DO I := 1;\nEND.\n";
+    BatchResult r = runProgram(program, "", "--max-steps=5000");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.starts_with("P.TRV:1003:")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(": error: step limit 5000 reached\n")) << r.err;
+
+    const std::string finite = "VAR I: INTEGER;\nBEGIN\n  I := 0;\n  WHILE I < 100 DO INC(I);\n  WRITELN(I);\nEND.\n";
+    for (const char* option : {"--max-steps=0", "--max-steps=100000"}) {
+        BatchResult done = runProgram(finite, "", option);
+        EXPECT_EQ(done.exitCode, 0) << option << done.err;
+        EXPECT_EQ(done.out, "100\n") << option;
+    }
+    EXPECT_EQ(runProgram(finite, "", "--max-steps=20").exitCode, 3);
+}
+
+// What a teacher's script reads must be there and whole, or the exit code
+// says it is not: a program that is no regular file, standard output or a
+// state file that cannot be written.
+TEST_F(BatchRunnerTest, WhatCannotBeReadOrWrittenExits2) {
+    const fs::path fifo = dir / "F.TRV";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir / "D.TRV");
+    for (const char* name : {"F.TRV", "D.TRV", "/dev/null", "/dev/zero"}) {
+        BatchResult r = run(dir, name, "1\n");
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << name << r.err;
+    }
+
+    std::ofstream(dir / "P.TRV", std::ios::binary) << "BEGIN\n  WRITELN('x');\nEND.\n";
+    BatchResult full = runTo(dir, "P.TRV", "/dev/full");
+    EXPECT_EQ(full.exitCode, 2);
+    EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
+
+    for (const fs::path& state : {dir / "missing" / "s.json", dir / "D.TRV"}) {
+        BatchResult r = run(dir, "P.TRV", "", "--state=" + state.string());
+        EXPECT_EQ(r.exitCode, 2) << state;
+        EXPECT_NE(r.err.find(state.string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "x\n");
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "D.TRV"));  // nothing left half-written
 }
 
 }  // namespace
