@@ -231,5 +231,36 @@ TEST_F(ShippedMessageFile, EveryLineIsReadAndNoneIsShadowed) {
     }
 }
 
+// Each text holds for every place that raises its code: the limits the engine
+// and READ really apply, the statements that really raise it.
+TEST_F(ShippedMessageFile, NamesTheRealLimitsAndEveryStatementThatRaises) {
+    table.loadMessageFile(built.string());
+    const struct {
+        int code;
+        const char* fragment;  // UTF-8
+    } cases[] = {
+        {1, "не полностью"},          // a window, a loaded program, a deque element, a line
+        {2, "свободное место"},       // writing can fail after the file was created
+        {3, "после USES"},            // a word after USES other than VARS
+        {4, "до 32767"},              // a literal may be 32767
+        {4, "от -32766 до 32766"},    // READ refuses 32767 itself
+        {9, "вложенность"},           // nesting deeper than the stacks, not only a long line
+        {41, "в NEW и DISPOSE"},      // only LLINK and RLINK there
+        {42, "DISPOSE"},              // DISPOSE of a node already disposed
+        {53, "NEW"},                  // NEW on a full heap as well as CREATE
+        {53, "CREATE"},
+        {54, "-32767"},               // results below -32767 are refused
+        {55, "32767"},
+        {69, "с начала"},             // at run time: a run started inside REPEAT
+        {86, "USES VARS"},            // USES VARS declares 11 of its own
+    };
+    for (const auto& c : cases) {
+        const std::string text = cp866ToUtf8(table.errorText(static_cast<std::uint16_t>(c.code)));
+        EXPECT_NE(text.find(c.fragment), std::string::npos) << c.code << ": " << text;
+    }
+    for (std::uint16_t code = 0; code < MessageTable::kEntryCount; ++code)
+        EXPECT_EQ(cp866ToUtf8(table.errorText(code)).find("32768"), std::string::npos) << code;
+}
+
 }  // namespace
 }  // namespace vetlan

@@ -58,7 +58,10 @@ TEST(CommandLine, OurOptions) {
     EXPECT_EQ(line.videoModeSwitch, 1);
     EXPECT_TRUE(line.fileArgument.empty());
     EXPECT_FALSE(line.home);
-    for (const char* bad : {"--scale=0", "--pace=x", "--what", "--run"})
+    EXPECT_EQ(line.maxSteps, 10'000'000u);
+    ASSERT_TRUE(parseCommandLine({"--max-steps=0"}, line, error));
+    EXPECT_EQ(line.maxSteps, 0u);
+    for (const char* bad : {"--scale=0", "--pace=x", "--what", "--run", "--max-steps=", "--max-steps=-1", "--max-steps=5x"})
         EXPECT_FALSE(parseCommandLine({bad}, line, error)) << bad;
 }
 
