@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/message_table.h"
 #include "fuzz_session.h"
 #include "gfx/color_scheme.h"
-#include "gfx/graphics_startup.h"
-#include "gfx/screen_layout.h"
 #include "platform/platform.h"
 #include "shell/help_text.h"
 #include "shell/macro_table.h"
@@ -39,14 +38,13 @@ void readHelpAndMacros(const std::string& helpPath, const std::string& macroPath
     macros.freeMacros();
 }
 
-// The 256-colour driver file as the environment's start-up looks for it.
+// The 256-colour driver file as the environment's start-up looks for it: with
+// /5 the screen is laid out for whatever mode 2 the file gives, and drawn with
+// a line wider than the editor typed into it.
 void readDriver(const ScratchFolder& folder, std::string_view bytes) {
     folder.write("SVGA256.BGI", bytes);
-    GraphicsDevice device;
-    if (initGraphics(device, 0)) return;
-    GraphicsSetup setup;
-    WindowLayout layout;
-    (void)computeLayout(device, setup, layout);
+    folder.write("script.txt", "type " + std::string(120, 'W') + "\nkey F1\nidle\nkey Esc\nidle\n");
+    runEnvironment({"--headless", "--pace=0", "--script=script.txt", "/5"});
 }
 
 // The picture program's two records from one input: the palette's 768 bytes

@@ -3,6 +3,7 @@
 // that file dialogs and data files never touch anything outside it, and a whole
 // environment run in it.
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -46,17 +47,24 @@ private:
 // Starts the environment on `args` and runs it until its main loop ends or
 // `turnLimit` commands have been dispatched: a script can leave a program
 // looping within one line, which only an Esc that never comes would stop.
-// `afterRun` sees the environment as the run left it.
+// `afterRun` sees the environment as the run left it. Once a script is over the
+// environment must end within a few turns, whatever window is open; one that
+// keeps turning is a finding.
 inline void runEnvironment(const std::vector<std::string>& args, int turnLimit = 20000,
                            const std::function<void(Application&)>& afterRun = {}) {
+    constexpr int kTurnsToEnd = 100;
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, line, error)) return;
     Application application(line);
     int exitCode = 0;
     if (!application.init(exitCode)) return;
-    int turns = 0;
-    application.setTurnObserver([&] { return ++turns < turnLimit; });
+    int turns = 0, turnsAfterScript = 0;
+    application.setTurnObserver([&] {
+        const ScriptedEventSource* script = application.platform().script();
+        if (script && script->ended() && ++turnsAfterScript > kTurnsToEnd) std::abort();
+        return ++turns < turnLimit;
+    });
     application.run();
     if (afterRun) afterRun(application);
     application.done();

@@ -240,13 +240,13 @@ TEST_F(ShippedMessageFile, NamesTheRealLimitsAndEveryStatementThatRaises) {
         const char* fragment;  // UTF-8
     } cases[] = {
         {1, "не полностью"},          // a window, a loaded program, a deque element, a line
-        {2, "свободное место"},       // writing can fail after the file was created
+        {2, "место"},                 // writing can fail after the file was created
         {3, "после USES"},            // a word after USES other than VARS
         {4, "до 32767"},              // a literal may be 32767
         {4, "от -32766 до 32766"},    // READ refuses 32767 itself
         {9, "вложенность"},           // nesting deeper than the stacks, not only a long line
         {41, "в NEW и DISPOSE"},      // only LLINK and RLINK there
-        {42, "DISPOSE"},              // DISPOSE of a node already disposed
+        {42, "удалён"},               // DISPOSE of a node already disposed
         {53, "NEW"},                  // NEW on a full heap as well as CREATE
         {53, "CREATE"},
         {54, "-32767"},               // results below -32767 are refused

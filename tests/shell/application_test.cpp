@@ -1,6 +1,9 @@
 #include "application_fixture.h"
 #include "gfx/command.h"
 #include "platform/png_writer.h"
+#include "gfx/graphics_startup.h"
+#include "gfx/screen_layout.h"
+#include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "shell/help_window.h"
 #include "shell/batch_report.h"
@@ -304,6 +307,27 @@ TEST_F(ApplicationTest, AFailedShotOrStateEndsTheScriptWithExitCode2) {
     }
     runScript("type A\nstate fine.json\n");
     EXPECT_EQ(reportScriptRun(*app), 0);
+}
+
+// The error box is as wide as its text and has no line breaks for file texts:
+// every shipped text must fit the narrowest title font's screen, 640 pixels.
+TEST(ShippedMessages, FitTheErrorBoxOnEveryScreen) {
+    MemoryBudget budget;
+    MessageTable messages(budget);
+    messages.loadMessageFile(programDirectory() + "TROV.ERR");
+    for (int videoSwitch : {1, 2, 3}) {
+        GraphicsDevice device;
+        GraphicsSetup setup;
+        WindowLayout layout;
+        ASSERT_FALSE(initGraphics(device, videoSwitch));
+        ASSERT_FALSE(computeLayout(device, setup, layout));
+        device.setTextStyle(kSmallFont, setup.titleMetrics.size);
+        for (std::uint16_t code = 0; code < MessageTable::kEntryCount; ++code) {
+            if (!messages.hasFileText(code)) continue;
+            const int width = device.textWidth(messages.errorText(code)) + 2 * setup.titleMetrics.charWidth;
+            EXPECT_LE(width, device.getMaxX() + 1) << "switch " << videoSwitch << ", code " << code << " width " << width;
+        }
+    }
 }
 
 }  // namespace
