@@ -162,6 +162,7 @@ private:
     void batchInput(Event& event);
     void recordBatchError(std::uint16_t code);
     void reportRefusedInput(std::uint16_t code);
+    bool nextTypeableLine(CellType type, std::string& text);
     // True, with the place recorded, once a batch run has executed its limit.
     bool batchStepLimitReached();
     bool readWaiting() const;

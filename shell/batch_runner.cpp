@@ -41,6 +41,19 @@ void Application::reportRefusedInput(std::uint16_t code) {
                  editor_->textColumn, code, cp866ToUtf8(messages_->errorText(code)).c_str());
 }
 
+// The next line of standard input that can be typed into a cell of `type`, in
+// code page 866; the lines before it are refused as such input would be. False
+// at the end of the input.
+bool Application::nextTypeableLine(CellType type, std::string& text) {
+    for (std::string line; std::getline(std::cin, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text = utf8ToCp866(line);
+        if (typeable(text)) return true;
+        reportRefusedInput(notAValue(type));
+    }
+    return false;
+}
+
 void Application::recordBatchError(std::uint16_t code) {
     if (batchOutcome_.errorCode != 0) return;
     batchOutcome_ = {code, messages_->errorText(code), editor_->currentLine(), editor_->textColumn};
@@ -66,17 +79,10 @@ void Application::batchInput(Event& event) {
     if (readWaiting()) {
         VariableCell& cell = store_->variables.cell(read_->readVariable());
         std::string text;
-        for (;;) {
-            std::string line;
-            if (!std::getline(std::cin, line)) {
-                recordBatchError(ecNoInput);
-                event = Event{evCommand, cmEndLoop, 0, 0};
-                return;
-            }
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            text = utf8ToCp866(line);
-            if (typeable(text)) break;
-            reportRefusedInput(notAValue(cell.cellType));
+        if (!nextTypeableLine(cell.cellType, text)) {
+            recordBatchError(ecNoInput);
+            event = Event{evCommand, cmEndLoop, 0, 0};
+            return;
         }
         // Each input line replaces what a refused one left in the cell.
         if (!cell.currentText().empty()) read_->setReadMode(cell, true);
