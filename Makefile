@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test install deb fuzz soak clean
+.PHONY: all setup build run test install deb fuzz soak clean web web-setup web-test
 
 all: build
 
@@ -55,5 +55,23 @@ soak: build
 	VETLAN_SOAK_SEEDS=$(SOAK_SEEDS) VETLAN_SOAK_COMMANDS=$(SOAK_COMMANDS) \
 	  $(BUILD)/bin/shell_tests --gtest_filter='Seeds/SoakTest.*' --gtest_brief=1
 
+# The web page in build-web/site/, built by emscripten; the native build writes
+# the data files it packs.
+WEB_BUILD ?= build-web
+web-setup:
+	@bash scripts/setup-web.sh
+
+$(WEB_BUILD)/CMakeCache.txt:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVETLAN_HOST_BIN=$(abspath $(BUILD))/bin
+
+web: build web-setup $(WEB_BUILD)/CMakeCache.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target page
+
+# The page in headless Chromium, against the native headless screen.
+web-test: web
+	cd web/test && npm ci --no-audit --no-fund --silent
+	node web/test/page_test.mjs $(WEB_BUILD)/site $(BUILD)/bin
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -3,7 +3,7 @@
 // key code, scan code x 256 + character; 0xE0 in the character byte marks the
 // grey cursor and editing keys, 0 a key without a character (F-keys, Alt+letter,
 // the keypad's arrows). One table holds every physical key with its four codes;
-// the SDL source and the scripted source both translate through it.
+// the SDL, browser and scripted sources all translate through it.
 
 #include <cstdint>
 #include <string_view>
@@ -24,6 +24,12 @@ struct KeyModifiers {
     bool alt = false;
     bool numLock = false;
 };
+
+// The physical key at a USB HID usage (SDL's scan codes) or with a browser's key
+// position name ("KeyA", "Numpad7", "ArrowLeft"); scan 0 for a key the old
+// keyboard did not have.
+PhysicalKey physicalKeyOfUsage(int usage);
+PhysicalKey physicalKeyOfCode(std::string_view code);
 
 // The key code for a key with modifiers, or 0 when that combination gives none
 // (Ctrl-1, for example).

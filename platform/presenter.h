@@ -24,6 +24,9 @@ public:
     virtual void setPointerVisible(bool visible) = 0;
     // Converts a position in the output's own units to screen pixels.
     virtual void toScreen(int& x, int& y) const = 0;
+    // Whether the text being edited has changes no file holds yet, for outputs
+    // that can be left without asking the environment (a page can be closed).
+    virtual void showUnsavedWork(bool) {}
 };
 
 class HeadlessPresenter final : public Presenter {
@@ -49,5 +52,8 @@ std::unique_ptr<Presenter> createSdlPresenter(int scale);
 
 // SDL's video drivers that open no window a person can see (off-screen, dummy).
 bool sdlDriverShowsNothing(std::string_view driver);
+
+// A canvas of the web page, scaled by the page to fit the browser's window.
+std::unique_ptr<Presenter> createWebPresenter();
 
 }  // namespace vetlan

@@ -228,6 +228,7 @@ void Application::drawActivityIndicator(char mark) {
 // a script drives the environment and is over, the environment ends.
 void Application::waitCommand(Event& event) {
     EventSource& input = platform_->events();
+    platform_->presenter().showUnsavedWork(editor_->modified && editor_->count() > 1);
     input.showMouse();
     Event& current = events_.currentEvent;
     do {

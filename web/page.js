@@ -1,0 +1,312 @@
+// The page's side of the web platform (platform/web_*): the canvas, the queue of
+// keyboard and mouse inputs the program takes, the waits that give the browser
+// control, and the student's folder in the browser's storage. Runs before the
+// program starts; index.html holds the elements it works on.
+'use strict';
+
+// The student's folder (kept in IndexedDB) and the program's own files.
+const FOLDER = '/student';
+const PROGRAM_DIR = '/vetlan';
+
+const vetlanPage = {
+  canvas: null,
+  context: null,
+  width: 0,
+  height: 0,
+  rowRepeat: 1,
+  image: null,
+  queue: [],
+  wake: null,
+  unsavedWork: false,
+  storageChanged: false,
+  storageBusy: false,
+  downloadPending: false,
+
+  // --- The canvas ------------------------------------------------------------
+
+  openCanvas(width, height, rowRepeat) {
+    this.width = width;
+    this.height = height;
+    this.rowRepeat = rowRepeat;
+    this.image = null;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.context = this.canvas.getContext('2d', {alpha: false});
+    this.context.imageSmoothingEnabled = false;
+    this.fit();
+  },
+
+  // The largest whole multiple of the mode that fits the window, in device
+  // pixels, so every screen pixel becomes the same square of them.
+  fit() {
+    if (!this.width) return;
+    const ratio = window.devicePixelRatio || 1;
+    const bar = document.getElementById('bar');
+    const roomW = window.innerWidth * ratio;
+    const roomH = (window.innerHeight - (bar ? bar.offsetHeight : 0)) * ratio;
+    const factor = Math.max(1, Math.floor(Math.min(roomW / this.width, roomH / (this.height * this.rowRepeat))));
+    this.canvas.style.width = (this.width * factor / ratio) + 'px';
+    this.canvas.style.height = (this.height * this.rowRepeat * factor / ratio) + 'px';
+  },
+
+  // The program's RGBA framebuffer copy; only the changed area reaches the canvas.
+  putPixels(pointer, width, height, x, y, w, h) {
+    if (!this.image || this.image.data.buffer !== HEAPU8.buffer || this.imagePointer !== pointer) {
+      this.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4), width, height);
+      this.imagePointer = pointer;
+    }
+    this.context.putImageData(this.image, 0, 0, x, y, w, h);
+  },
+
+  showPointer(visible) { this.canvas.style.cursor = visible ? 'default' : 'none'; },
+
+  // --- Inputs ----------------------------------------------------------------
+
+  push(input) {
+    this.queue.push(input);
+    if (this.wake) {
+      const wake = this.wake;
+      this.wake = null;
+      wake();
+    }
+  },
+
+  // Writes the oldest input into the program's WebInput record; 0 when none.
+  takeInput(record) {
+    const input = this.queue.shift();
+    if (!input) return 0;
+    HEAP32[record >> 2] = input.kind;
+    HEAP32[(record + 4) >> 2] = input.modifiers || 0;
+    HEAP32[(record + 8) >> 2] = input.x || 0;
+    HEAP32[(record + 12) >> 2] = input.y || 0;
+    HEAP32[(record + 16) >> 2] = input.button || 0;
+    HEAPF64[(record + 24) >> 3] = input.time || 0;
+    stringToUTF8(input.code || '', record + 32, 32);
+    stringToUTF8(input.text || '', record + 64, 16);
+    return 1;
+  },
+
+  // The program waits for input: it resumes when the queue has some.
+  inputArrived() {
+    this.flushStorage();
+    if (this.queue.length) return Promise.resolve();
+    return new Promise(resolve => { this.wake = resolve; });
+  },
+
+  // One turn of the browser (events, painting), without a timer's delay.
+  browserTurn() {
+    return new Promise(resolve => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve();
+      channel.port2.postMessage(0);
+    });
+  },
+
+  modifiersOf(event) {
+    // AltGr types characters; it is neither Ctrl nor Alt to the environment.
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGraph ? 2 : 0) | (event.altKey && !altGraph ? 4 : 0) |
+           (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
+  },
+
+  onKeyDown(event) {
+    if (event.target && event.target.tagName === 'INPUT') return;
+    // One character (Cyrillic included) is what the key types; names such as
+    // "Enter" or "ArrowLeft" are not typed text.
+    const typed = [...event.key].length === 1 ? event.key : '';
+    this.push({kind: 1, modifiers: this.modifiersOf(event), code: event.code, text: typed});
+    // The environment's keys go to it, not to the browser (where the browser lets them).
+    event.preventDefault();
+  },
+
+  mouseInput(kind, event) {
+    const box = this.canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return;
+    const x = Math.floor((event.clientX - box.left) * this.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * this.height / box.height);
+    this.push({kind, button: event.button, time: event.timeStamp,
+               x: Math.min(Math.max(x, 0), this.width - 1), y: Math.min(Math.max(y, 0), this.height - 1)});
+  },
+
+  listen() {
+    window.addEventListener('keydown', event => this.onKeyDown(event), true);
+    this.canvas.addEventListener('mousedown', event => { this.mouseInput(2, event); event.preventDefault(); });
+    window.addEventListener('mouseup', event => { if (this.width) this.mouseInput(3, event); });
+    this.canvas.addEventListener('mousemove', event => this.mouseInput(4, event));
+    this.canvas.addEventListener('contextmenu', event => event.preventDefault());
+    window.addEventListener('resize', () => this.fit());
+    window.addEventListener('beforeunload', event => {
+      if (!this.unsavedWork) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+  },
+
+  // --- The student's folder ---------------------------------------------------
+
+  inFolder(path) { return typeof path === 'string' && path.startsWith(FOLDER + '/'); },
+
+  // Every change to the folder is written to the browser's storage at once.
+  noteChange(path) {
+    if (!this.inFolder(path)) return;
+    this.storageChanged = true;
+    this.flushStorage();
+  },
+
+  flushStorage() {
+    if (!this.storageChanged || this.storageBusy) return;
+    this.storageChanged = false;
+    this.storageBusy = true;
+    FS.syncfs(false, error => {
+      this.storageBusy = false;
+      if (error) console.error('vetlan: the folder could not be stored', error);
+      if (this.storageChanged) this.flushStorage();
+      else if (this.storedWaiters) this.storedWaiters.splice(0).forEach(resolve => resolve());
+    });
+  },
+
+  // Resolves once every change so far is in the browser's storage.
+  stored() {
+    if (!this.storageChanged && !this.storageBusy) return Promise.resolve();
+    this.storedWaiters = this.storedWaiters || [];
+    return new Promise(resolve => { this.storedWaiters.push(resolve); this.flushStorage(); });
+  },
+
+  // Notices the program's changes to the folder: files written and closed,
+  // renamed, removed, folders made.
+  watchFolder() {
+    const close = FS.close;
+    FS.close = stream => {
+      const path = stream && stream.path ? PATH_FS.resolve(stream.path) : '';
+      const wrote = (stream.flags & 3) !== 0 && this.inFolder(path);
+      close(stream);
+      if (wrote) this.fileWritten(path);
+    };
+    for (const name of ['rename', 'unlink', 'mkdir', 'rmdir']) {
+      const original = FS[name];
+      FS[name] = (path, ...rest) => {
+        const result = original(path, ...rest);
+        this.noteChange(PATH_FS.resolve(String(path)));
+        if (name === 'rename') this.noteChange(PATH_FS.resolve(String(rest[0])));
+        return result;
+      };
+    }
+  },
+
+  fileWritten(path) {
+    this.noteChange(path);
+    if (this.downloadPending) {
+      this.downloadPending = false;
+      this.offerDownload(path);
+    }
+  },
+
+  // The first start fills the folder with the example programs.
+  startFolder() {
+    const marker = FOLDER + '/.started';
+    if (!FS.analyzePath(marker).exists) {
+      for (const name of FS.readdir(PROGRAM_DIR + '/examples')) {
+        if (name.startsWith('.')) continue;
+        if (!FS.analyzePath(FOLDER + '/' + name).exists)
+          FS.writeFile(FOLDER + '/' + name, FS.readFile(PROGRAM_DIR + '/examples/' + name));
+      }
+      FS.writeFile(marker, '');
+      this.storageChanged = true;
+    }
+    FS.chdir(FOLDER);
+  },
+
+  // --- The buttons -------------------------------------------------------------
+
+  // A program from the computer is copied into the folder under its own name
+  // (upper case, as the environment writes names) and opened there.
+  async openFromComputer(file) {
+    const name = file.name.toUpperCase();
+    if (!/^[A-Z0-9_\-\u0400-\u04FF]{1,8}(\.[A-Z0-9_\-\u0400-\u04FF]{1,3})?$/.test(name)) {
+      alert('The name "' + file.name + '" is not a name the environment can use (at most 8 letters or digits and a 3-letter extension).');
+      return;
+    }
+    FS.writeFile(FOLDER + '/' + name, new Uint8Array(await file.arrayBuffer()));
+    this.storageChanged = true;
+    await this.stored();
+    const address = new URL(window.location.href);
+    address.searchParams.set('file', name);
+    address.searchParams.set('skip-splash', '');
+    window.location.assign(address.toString());
+  },
+
+  // The program being edited, as a save writes it: the page asks for a save
+  // (F2; a program without a name gets the save dialog) and offers the file
+  // written.
+  downloadProgram() {
+    this.downloadPending = true;
+    this.push({kind: 1, modifiers: 0, code: 'F2', text: ''});
+  },
+
+  offerDownload(path) {
+    const bytes = FS.readFile(path);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    link.download = path.substring(path.lastIndexOf('/') + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  },
+
+  // The keys a tab never gets (Ctrl-N, Ctrl-W, Ctrl-T) reach a page in full
+  // screen with the keyboard locked, where the browser has the lock.
+  async fullScreen() {
+    try {
+      await document.documentElement.requestFullscreen();
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (error) {
+      console.warn('vetlan: full screen refused', error);
+    }
+  },
+
+  bindButtons() {
+    const picker = document.getElementById('open-file');
+    document.getElementById('open').addEventListener('click', event => { event.currentTarget.blur(); picker.click(); });
+    picker.addEventListener('change', () => { if (picker.files.length) this.openFromComputer(picker.files[0]); picker.value = ''; });
+    document.getElementById('download').addEventListener('click', event => { event.currentTarget.blur(); this.downloadProgram(); });
+    document.getElementById('fullscreen').addEventListener('click', event => { event.currentTarget.blur(); this.fullScreen(); });
+  },
+};
+
+// The address: ?file=NAME.TRV opens that program of the folder, ?skip-splash
+// starts the environment at once. A name is passed on only when it is a plain
+// file name, so the address cannot give the program other options.
+function pageArguments() {
+  const parameters = new URLSearchParams(window.location.search);
+  const args = [];
+  if (parameters.has('skip-splash')) args.push('--skip-splash');
+  const file = parameters.get('file');
+  if (file && /^[\w\u0400-\u04FF][\w\u0400-\u04FF\-]*(\.[\w\u0400-\u04FF]{1,3})?$/.test(file)) args.push(file);
+  else args.push('LIST.TRV');
+  return args;
+}
+
+Module.vetlanPage = vetlanPage;
+Module.arguments = pageArguments();
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  vetlanPage.canvas = document.getElementById('screen');
+  vetlanPage.listen();
+  vetlanPage.bindButtons();
+  vetlanPage.watchFolder();
+  // The program's data files are found beside the program, as on a disk.
+  FS.mkdirTree(PROGRAM_DIR);
+  FS.symlink(PROGRAM_DIR + '/vetlan', '/proc/self/exe');
+  FS.mkdir(FOLDER);
+  FS.mount(IDBFS, {}, FOLDER);
+  addRunDependency('student-folder');
+  FS.syncfs(true, error => {
+    if (error) console.error('vetlan: the stored folder could not be read', error);
+    removeRunDependency('student-folder');
+  });
+});
+Module.onRuntimeInitialized = () => {
+  vetlanPage.startFolder();
+  vetlanPage.flushStorage();
+};
