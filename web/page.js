@@ -17,6 +17,8 @@ const vetlanPage = {
   image: null,
   queue: [],
   wake: null,
+  restWaiters: [],
+  readyAt: undefined,
   unsavedWork: false,
   storageChanged: false,
   storageBusy: false,
@@ -89,8 +91,18 @@ const vetlanPage = {
   // The program waits for input: it resumes when the queue has some.
   inputArrived() {
     this.flushStorage();
+    this.offerPendingDownload();
     if (this.queue.length) return Promise.resolve();
+    if (this.readyAt === undefined) this.readyAt = performance.now();
+    this.restWaiters.splice(0).forEach(resolve => resolve());
     return new Promise(resolve => { this.wake = resolve; });
+  },
+
+  // For tests and tools: resolves when the program waits for input with
+  // nothing queued (readyAt: when it first did, in the page's milliseconds).
+  atRest() {
+    if (this.wake && !this.queue.length) return Promise.resolve();
+    return new Promise(resolve => this.restWaiters.push(resolve));
   },
 
   // One turn of the browser (events, painting), without a timer's delay.
@@ -173,12 +185,12 @@ const vetlanPage = {
   },
 
   // Notices the program's changes to the folder: files written and closed,
-  // renamed, removed, folders made.
+  // renamed (a save writes a temporary and renames it), removed, folders made.
   watchFolder() {
     const close = FS.close;
     FS.close = stream => {
       const path = stream && stream.path ? PATH_FS.resolve(stream.path) : '';
-      const wrote = (stream.flags & 3) !== 0 && this.inFolder(path);
+      const wrote = stream && (stream.flags & 3) !== 0 && this.inFolder(path);
       close(stream);
       if (wrote) this.fileWritten(path);
     };
@@ -186,18 +198,28 @@ const vetlanPage = {
       const original = FS[name];
       FS[name] = (path, ...rest) => {
         const result = original(path, ...rest);
-        this.noteChange(PATH_FS.resolve(String(path)));
-        if (name === 'rename') this.noteChange(PATH_FS.resolve(String(rest[0])));
+        if (name === 'rename') this.fileWritten(PATH_FS.resolve(String(rest[0])));
+        else this.noteChange(PATH_FS.resolve(String(path)));
         return result;
       };
     }
   },
 
   fileWritten(path) {
+    if (!this.inFolder(path)) return;
+    this.lastWritten = path;
     this.noteChange(path);
-    if (this.downloadPending) {
-      this.downloadPending = false;
-      this.offerDownload(path);
+  },
+
+  // A download asked for is offered once the save is over: when the program
+  // waits again after writing a file.
+  offerPendingDownload() {
+    if (!this.downloadPending || !this.lastWritten) return;
+    this.downloadPending = false;
+    try {
+      this.offerDownload(this.lastWritten);
+    } catch (error) {
+      console.error('vetlan: the download failed', error);
     }
   },
 
@@ -240,6 +262,7 @@ const vetlanPage = {
   // written.
   downloadProgram() {
     this.downloadPending = true;
+    this.lastWritten = null;
     this.push({kind: 1, modifiers: 0, code: 'F2', text: ''});
   },
 
