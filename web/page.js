@@ -10,6 +10,8 @@ const PROGRAM_DIR = '/vetlan';
 
 const vetlanPage = {
   canvas: null,
+  keys: null,        // the hidden text field the keyboard's text arrives in
+  typingKey: null,   // the key whose character the next text event brings
   context: null,
   width: 0,
   height: 0,
@@ -121,14 +123,51 @@ const vetlanPage = {
            (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0);
   },
 
+  // A key that types a character is left to the browser, whose text event then
+  // carries the character of the user's layout (Cyrillic, a dead key's accent,
+  // an input method's result); every other key goes to the environment at once,
+  // before the browser acts on it (where the browser lets a page take it).
   onKeyDown(event) {
-    if (event.target && event.target.tagName === 'INPUT') return;
-    // One character (Cyrillic included) is what the key types; names such as
-    // "Enter" or "ArrowLeft" are not typed text.
-    const typed = [...event.key].length === 1 ? event.key : '';
-    this.push({kind: 1, modifiers: this.modifiersOf(event), code: event.code, text: typed});
-    // The environment's keys go to it, not to the browser (where the browser lets them).
+    const modifiers = this.modifiersOf(event);
+    const types = [...event.key].length === 1 && !(modifiers & (2 | 4));
+    if (types || event.isComposing) {
+      this.typingKey = {code: event.code, modifiers};
+      return;
+    }
+    this.typingKey = null;
+    this.push({kind: 1, modifiers, code: event.code, text: ''});
     event.preventDefault();
+  },
+
+  onText(text) {
+    const key = this.typingKey || {code: '', modifiers: 0};
+    this.typingKey = null;
+    for (const character of text) this.push({kind: 1, modifiers: key.modifiers, code: key.code, text: character});
+    this.keys.value = '';
+  },
+
+  listenForText() {
+    const keys = this.keys;
+    keys.addEventListener('keydown', event => this.onKeyDown(event));
+    // A key while the text field does not have the focus: no text event will
+    // follow, so the key's own character is the text.
+    window.addEventListener('keydown', event => {
+      if (event.target === keys || (event.target && event.target.tagName === 'INPUT')) return;
+      const modifiers = this.modifiersOf(event);
+      const typed = [...event.key].length === 1 && !(modifiers & (2 | 4)) ? event.key : '';
+      this.push({kind: 1, modifiers, code: event.code, text: typed});
+      event.preventDefault();
+      keys.focus({preventScroll: true});
+    }, true);
+    keys.addEventListener('input', event => {
+      if (event.isComposing) return;
+      if (event.inputType === 'insertText' || event.inputType === 'insertCompositionText') this.onText(event.data || '');
+      keys.value = '';
+    });
+    keys.addEventListener('compositionend', event => this.onText(event.data || ''));
+    // The keys stay with the page: back to the text field after a click anywhere.
+    keys.addEventListener('blur', () => setTimeout(() => { if (!document.hidden) keys.focus({preventScroll: true}); }, 0));
+    keys.focus({preventScroll: true});
   },
 
   mouseInput(kind, event) {
@@ -141,7 +180,7 @@ const vetlanPage = {
   },
 
   listen() {
-    window.addEventListener('keydown', event => this.onKeyDown(event), true);
+    this.listenForText();
     this.canvas.addEventListener('mousedown', event => { this.mouseInput(2, event); event.preventDefault(); });
     window.addEventListener('mouseup', event => { if (this.width) this.mouseInput(3, event); });
     this.canvas.addEventListener('mousemove', event => this.mouseInput(4, event));
@@ -315,6 +354,7 @@ Module.arguments = pageArguments();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   vetlanPage.canvas = document.getElementById('screen');
+  vetlanPage.keys = document.getElementById('keys');
   vetlanPage.listen();
   vetlanPage.bindButtons();
   vetlanPage.watchFolder();

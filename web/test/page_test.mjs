@@ -6,7 +6,8 @@
 //
 // CHROMIUM names another browser binary; VETLAN_BENCH_PROGRAM=FILE.TRV also
 // times that program's fast run in the page against the native headless one.
-// On a failure the two screens are left in SITE_DIR/../page-test/ as PNGs.
+// The page's screens are left in SITE_DIR/../page-test/ as PNGs, and the native
+// ones beside them where they differ.
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -91,6 +92,19 @@ async function perform(page, steps) {
   }
 }
 
+// Clicks a screen pixel, wherever the page has put and scaled the canvas.
+async function clickAt(page, x, y, clickCount = 1) {
+  const box = await (await page.$('#screen')).boundingBox();
+  const {width, height} = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return {width: canvas.width, height: canvas.height};
+  });
+  const at = [box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height];
+  for (let click = 1; click <= clickCount; click++) await page.mouse.click(...at, {clickCount: click});
+}
+
+const sameImage = (a, b) => a.width === b.width && a.height === b.height && a.data.equals(b.data);
+
 async function canvasImage(page) {
   const {width, height, base64} = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -163,11 +177,10 @@ function sameScreen(what, page, native, apart = null) {
       if (page.data.readUInt32BE(i) !== native.data.readUInt32BE(i) && !left((i / 4) % page.width, Math.floor(i / 4 / page.width)))
         differing++;
   const same = page.width === native.width && page.height === native.height && differing === 0;
-  if (!same) {
-    const stem = what.replace(/\W+/g, '-');
-    writePng(path.join(outputDir, `${stem}-page.png`), page);
-    writePng(path.join(outputDir, `${stem}-native.png`), native);
-  }
+  // The page's screens are kept to be looked at; the native ones when they differ.
+  const stem = what.replace(/\W+/g, '-');
+  writePng(path.join(outputDir, `${stem}-page.png`), page);
+  if (!same) writePng(path.join(outputDir, `${stem}-native.png`), native);
   check(same, what, same ? '' : `${page.width}x${page.height} against ${native.width}x${native.height}, ${differing} pixels differ`);
 }
 
@@ -182,6 +195,7 @@ async function waitForFile(file, ms) {
 // --- The session -----------------------------------------------------------------
 
 const program = [
+  ['type', '{ Список: узлы A и B }'], ['key', 'Enter'],
   ['type', 'USES VARS;'], ['key', 'Enter'],
   ['type', 'BEGIN'], ['key', 'Enter'],
   ['type', "NEW(P); P^.INFO := 'A'; NEW(Q); Q^.INFO := 'B';"], ['key', 'Enter'],
@@ -232,6 +246,17 @@ async function main() {
     const folder = nativeFolder('session');
     await open(page, base, '?file=T1.TRV&skip-splash');
     await perform(page, program);
+    // A double click on the top strip pulses the palette until a key; then
+    // the screen is as it was.
+    const still = await canvasImage(page);
+    await clickAt(page, 100, 8, 2);
+    await new Promise(resolve => setTimeout(resolve, 400));
+    const pulsing = await canvasImage(page);
+    await pressKey(page, 'Enter');
+    await atRest(page);
+    check(!sameImage(still, pulsing) && sameImage(still, await canvasImage(page)),
+          'a double click pulses the palette, a key ends it');
+
     const save = [['key', 'F2']];
     sameScreen('a typed program after its fast run', await canvasImage(page), nativeShot('trov', folder, program, ['T1.TRV'], save));
     await perform(page, save);
