@@ -31,6 +31,37 @@ TEST(KeyTable, NamedKeysGiveTheirCodes) {
     }
 }
 
+// SDL (USB HID usages) and the browser (position names) name the same keys;
+// both must reach the key the scripts' name gives, grey and keypad keys apart.
+TEST(KeyTable, WindowAndPageSourcesFindTheSameKeys) {
+    const struct {
+        int usage;
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {4, "KeyA", "A"},          {20, "KeyQ", "Q"},            {30, "Digit1", "1"},         {39, "Digit0", "0"},
+        {40, "Enter", "Enter"},    {41, "Escape", "Esc"},        {53, "Backquote", "`"},      {58, "F1", "F1"},
+        {68, "F11", "F11"},        {69, "F12", "F12"},           {74, "Home", "Home"},        {80, "ArrowLeft", "Left"},
+        {92, "Numpad4", "KP4"},    {99, "NumpadDecimal", "KP-Point"}, {88, "NumpadEnter", "KP-Enter"},
+        {84, "NumpadDivide", "KP-Slash"}, {85, "NumpadMultiply", "KP-Star"}, {76, "Delete", "Del"},
+    };
+    for (const auto& c : cases) {
+        PhysicalKey named;
+        KeyModifiers mods;
+        ASSERT_TRUE(parseKeyName(c.name, named, mods)) << c.name;
+        const PhysicalKey fromUsage = physicalKeyOfUsage(c.usage);
+        const PhysicalKey fromCode = physicalKeyOfCode(c.code);
+        EXPECT_EQ(fromUsage.scan, named.scan) << c.name;
+        EXPECT_EQ(fromUsage.grey, named.grey) << c.name;
+        EXPECT_EQ(fromCode.scan, named.scan) << c.code;
+        EXPECT_EQ(fromCode.grey, named.grey) << c.code;
+    }
+    // Keys the old keyboard lacked, and names no browser gives.
+    EXPECT_EQ(physicalKeyOfUsage(57).scan, 0);  // Caps Lock
+    EXPECT_EQ(physicalKeyOfCode("MetaLeft").scan, 0);
+    EXPECT_EQ(physicalKeyOfCode("").scan, 0);
+}
+
 TEST(KeyTable, UnknownNamesAndCombinationsGiveNothing) {
     PhysicalKey key;
     KeyModifiers mods;
