@@ -12,6 +12,7 @@
 
 // The page's side (web/page.js).
 EM_JS(void, vetlan_canvas_open, (int width, int height, int rowRepeat), { Module.vetlanPage.openCanvas(width, height, rowRepeat); });
+EM_JS(void, vetlan_canvas_close, (), { Module.vetlanPage.closeCanvas(); });
 EM_JS(void, vetlan_canvas_put, (const void* rgba, int width, int height, int x, int y, int w, int h),
       { Module.vetlanPage.putPixels(rgba, width, height, x, y, w, h); });
 EM_JS(void, vetlan_canvas_pointer, (int visible), { Module.vetlanPage.showPointer(visible !== 0); });
@@ -35,7 +36,11 @@ public:
         return true;
     }
 
-    void close() override {}
+    void close() override {
+        if (width_ == 0) return;
+        width_ = height_ = 0;
+        vetlan_canvas_close();
+    }
 
     void present(GraphicsDevice& device) override {
         lastPresent_ = emscripten_get_now();

@@ -29,6 +29,8 @@ const vetlanPage = {
   // --- The canvas ------------------------------------------------------------
 
   openCanvas(width, height, rowRepeat) {
+    this.closed = false;
+    document.getElementById('ended').hidden = true;
     this.width = width;
     this.height = height;
     this.rowRepeat = rowRepeat;
@@ -38,6 +40,18 @@ const vetlanPage = {
     this.context = this.canvas.getContext('2d', {alpha: false});
     this.context.imageSmoothingEnabled = false;
     this.fit();
+  },
+
+  // The screen closes between the picture and the environment, and when the
+  // environment has ended: then, with no screen opened again in the same turn,
+  // the page says so and offers a new start.
+  closeCanvas() {
+    this.closed = true;
+    setTimeout(() => {
+      if (!this.closed) return;
+      this.unsavedWork = false;
+      document.getElementById('ended').hidden = false;
+    }, 0);
   },
 
   // The largest whole multiple of the mode that fits the window, in device
@@ -333,6 +347,7 @@ const vetlanPage = {
     picker.addEventListener('change', () => { if (picker.files.length) this.openFromComputer(picker.files[0]); picker.value = ''; });
     document.getElementById('download').addEventListener('click', event => { event.currentTarget.blur(); this.downloadProgram(); });
     document.getElementById('fullscreen').addEventListener('click', event => { event.currentTarget.blur(); this.fullScreen(); });
+    document.getElementById('restart').addEventListener('click', () => window.location.reload());
   },
 };
 

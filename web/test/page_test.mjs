@@ -294,6 +294,22 @@ async function main() {
     check(arrived && fs.readFileSync(downloaded).equals(fs.readFileSync(path.join(folder, 'OPENED.TRV'))),
           'a download holds the bytes a save writes');
 
+    // Unsaved changes: leaving the page asks first.
+    await page.keyboard.type('x');
+    await atRest(page);
+    let asked = false;
+    page.once('dialog', dialog => {
+      asked = dialog.type() === 'beforeunload';
+      dialog.accept();
+    });
+    await open(page, base, '?skip-splash');
+    check(asked, 'leaving the page with unsaved changes asks first');
+
+    // Quitting ends the environment; the page offers a new start.
+    await pressKey(page, 'Alt-F4');
+    await page.waitForSelector('#ended:not([hidden])', {timeout: 5000}).catch(() => null);
+    check(await page.$eval('#ended', element => !element.hidden), 'after quitting the page offers a new start');
+
     if (process.env.VETLAN_BENCH_PROGRAM) await bench(page, base, process.env.VETLAN_BENCH_PROGRAM);
   } finally {
     await browser.close();
