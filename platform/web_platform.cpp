@@ -8,6 +8,9 @@
 #include "platform/scripted_event_source.h"
 #include "platform/web_event_source.h"
 
+// How long to sleep for a delay of this many milliseconds (web/page.js).
+EM_JS(int, vetlan_delay_due, (int milliseconds), { return Module.vetlanPage.delayDue(milliseconds); });
+
 namespace vetlan {
 
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::string& error) {
@@ -35,11 +38,16 @@ Platform::~Platform() {
     presenter_.reset();
 }
 
+// A browser's timers fire no sooner than some milliseconds, so short delays
+// (the palette pulse waits 1 ms at a time) are added up by the page and slept
+// together once they are worth a timer: a fade takes as long as on a desktop.
 void Platform::delay(int milliseconds) {
     if (milliseconds <= 0) return;
+    const int due = vetlan_delay_due(milliseconds);
+    if (due <= 0) return;
     // The screen as it is now stays up while the browser has control.
     if (!headless_) presenter_->present(*graphics_);
-    emscripten_sleep(static_cast<unsigned>(milliseconds));
+    emscripten_sleep(static_cast<unsigned>(due));
 }
 
 std::uint32_t Platform::ticks() const { return static_cast<std::uint32_t>(emscripten_get_now()); }

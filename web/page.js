@@ -130,6 +130,15 @@ const vetlanPage = {
     });
   },
 
+  // Delays are added up until they are worth a timer (browsers clamp short
+  // ones to about 4 ms); the answer is how long to sleep now, 0 for not yet.
+  delayDue(milliseconds) {
+    const now = performance.now();
+    this.delayUntil = Math.max(this.delayUntil || 0, now) + milliseconds;
+    const due = Math.floor(this.delayUntil - now);
+    return due >= 4 ? due : 0;
+  },
+
   modifiersOf(event) {
     // AltGr types characters; it is neither Ctrl nor Alt to the environment.
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
