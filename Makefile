@@ -58,8 +58,9 @@ soak: build
 # The web page in build-web/site/, built by emscripten; the native build writes
 # the data files it packs.
 WEB_BUILD ?= build-web
+# npm comes with Debian's nodejs package or with a Node.js installed another way.
 web-setup:
-	@bash scripts/setup-web.sh
+	@bash scripts/setup.sh emscripten chromium $$(command -v npm >/dev/null || echo npm)
 
 $(WEB_BUILD)/CMakeCache.txt:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
