@@ -234,6 +234,16 @@ async function main() {
     const readyMs = await page.evaluate(() => Module.vetlanPage.readyAt);
     check(readyMs < readyLimitMs, 'ready within 1 s', `${Math.round(readyMs)} ms`);
 
+    // The screen is a whole multiple of its pixels, centred, following the window.
+    for (const [width, height, factor] of [[1280, 1024, 2], [1000, 700, 1], [2000, 1600, 3]]) {
+      await page.setViewport({width, height});
+      const box = await (await page.$('#screen')).boundingBox();
+      const centred = Math.abs(box.x + box.width / 2 - width / 2) <= 1;
+      check(box.width === 640 * factor && box.height === 480 * factor && centred, `the screen fits a ${width}x${height} window`,
+            `${box.width}x${box.height} at ${box.x},${box.y}`);
+    }
+    await page.setViewport({width: 1280, height: 1024});
+
     // A page waiting for a key uses no CPU.
     const before = await page.metrics();
     await new Promise(resolve => setTimeout(resolve, 2000));
