@@ -233,7 +233,7 @@ const vetlanPage = {
     this.storageBusy = true;
     FS.syncfs(false, error => {
       this.storageBusy = false;
-      if (error) console.error('vetlan: the folder could not be stored', error);
+      if (error) this.warn('Папку не удалось записать в хранилище браузера: скачайте программу кнопкой «Скачать программу», чтобы её не потерять.', error);
       if (this.storageChanged) this.flushStorage();
       else if (this.storedWaiters) this.storedWaiters.splice(0).forEach(resolve => resolve());
     });
@@ -298,6 +298,27 @@ const vetlanPage = {
       this.storageChanged = true;
     }
     FS.chdir(FOLDER);
+  },
+
+  // A warning in the page's bar, where the student sees it beside the buttons.
+  warn(text, detail) {
+    if (detail) console.error('vetlan:', text, detail);
+    const line = document.getElementById('warning');
+    line.textContent = text;
+    line.hidden = false;
+  },
+
+  // The folder is one per browser: a second tab would store its own older copy
+  // over the first tab's saves, so each tab hears of the others and warns.
+  watchOtherTabs() {
+    if (typeof BroadcastChannel !== 'function') return;
+    const channel = new BroadcastChannel('vetlan-folder');
+    const warnOthers = () => this.warn('Среда открыта ещё в одной вкладке: работайте в одной, иначе сохранения одной вкладки пропадут в другой.');
+    channel.onmessage = event => {
+      if (event.data === 'opened') channel.postMessage('here');
+      warnOthers();
+    };
+    channel.postMessage('opened');
   },
 
   // --- The buttons -------------------------------------------------------------
@@ -382,6 +403,7 @@ Module.preRun.push(() => {
   vetlanPage.listen();
   vetlanPage.bindButtons();
   vetlanPage.watchFolder();
+  vetlanPage.watchOtherTabs();
   // The program's data files are found beside the program, as on a disk.
   FS.mkdirTree(PROGRAM_DIR);
   FS.symlink(PROGRAM_DIR + '/vetlan', '/proc/self/exe');
@@ -389,7 +411,7 @@ Module.preRun.push(() => {
   FS.mount(IDBFS, {}, FOLDER);
   addRunDependency('student-folder');
   FS.syncfs(true, error => {
-    if (error) console.error('vetlan: the stored folder could not be read', error);
+    if (error) vetlanPage.warn('Хранилище браузера недоступно: программы будут забыты при уходе со страницы; скачивайте их кнопкой «Скачать программу».', error);
     removeRunDependency('student-folder');
   });
 });

@@ -251,6 +251,13 @@ async function main() {
     const cpu = (after.TaskDuration - before.TaskDuration) / ((after.Timestamp - before.Timestamp) || 1);
     check(cpu < waitingCpuLimit, 'no CPU while waiting for a key', `${(cpu * 100).toFixed(2)} % of a core`);
 
+    // A second tab on the same folder is warned, and so is the first.
+    const second = await browser.newPage();
+    await open(second, base, '?skip-splash');
+    const warned = tab => tab.$eval('#warning', element => !element.hidden);
+    check(await warned(second) && await warned(page), 'two tabs on one folder are warned');
+    await second.close();
+
     // A program typed and run gives the native screen; saved, it is in the
     // folder's file list after a reload.
     const folder = nativeFolder('session');
