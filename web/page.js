@@ -182,12 +182,18 @@ const vetlanPage = {
       event.preventDefault();
       keys.focus({preventScroll: true});
     }, true);
+    // An input method's text comes once, at the composition's end (browsers
+    // differ in the text events they send around it).
     keys.addEventListener('input', event => {
-      if (event.isComposing) return;
-      if (event.inputType === 'insertText' || event.inputType === 'insertCompositionText') this.onText(event.data || '');
+      if (event.isComposing || event.inputType === 'insertCompositionText') return;
+      if (event.inputType === 'insertText') this.onText(event.data || '');
       keys.value = '';
     });
-    keys.addEventListener('compositionend', event => this.onText(event.data || ''));
+    // Composed characters came from several keys: none of them is theirs.
+    keys.addEventListener('compositionend', event => {
+      this.typingKey = null;
+      this.onText(event.data || '');
+    });
     // The keys stay with the page: back to the text field after a click anywhere.
     keys.addEventListener('blur', () => setTimeout(() => { if (!document.hidden) keys.focus({preventScroll: true}); }, 0));
     keys.focus({preventScroll: true});
