@@ -244,7 +244,9 @@ async function main() {
     }
     await page.setViewport({width: 1280, height: 1024});
 
-    // A page waiting for a key uses no CPU.
+    // A page waiting for a key uses no CPU (once the start's own work is done;
+    // what is left is the browser's blinking of the text field's caret).
+    await new Promise(resolve => setTimeout(resolve, 1000));
     const before = await page.metrics();
     await new Promise(resolve => setTimeout(resolve, 2000));
     const after = await page.metrics();
