@@ -52,8 +52,9 @@ function serve(root) {
 }
 
 async function launch() {
-  // The sandbox cannot start as root; as any other user it stays on.
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  // The sandbox cannot start as root; as any other user it stays on. Containers
+  // often have a small /dev/shm, which the browser then leaves alone.
+  const args = ['--disable-dev-shm-usage', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
   return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args});
 }
 
@@ -287,6 +288,11 @@ async function main() {
     const maskLine = {x1: 186, y1: 158, x2: 455, y2: 175};
     sameScreen('the saved program in the file list after a reload', await canvasImage(page),
                nativeShot('trov', folder, listing, ['T1.TRV']), maskLine);
+
+    // ?file= takes plain file names only: anything else cannot become an option.
+    await open(page, base, '?file=--run&skip-splash');
+    sameScreen('a ?file= that is no file name starts with LIST.TRV', await canvasImage(page),
+               nativeShot('trov', folder, [], ['LIST.TRV']));
 
     // Open from the computer: copied into the folder and loaded.
     const upload = path.join(scratch, 'OPENED.TRV');
