@@ -238,6 +238,9 @@ async function main() {
     // The screen is a whole multiple of its pixels, centred, following the window.
     for (const [width, height, factor] of [[1280, 1024, 2], [1000, 700, 1], [2000, 1600, 3]]) {
       await page.setViewport({width, height});
+      // The page fits the screen when the browser reports the new size.
+      await page.waitForFunction(w => document.getElementById('screen').getBoundingClientRect().width === w, {timeout: 2000},
+                                 640 * factor).catch(() => null);
       const box = await (await page.$('#screen')).boundingBox();
       const centred = Math.abs(box.x + box.width / 2 - width / 2) <= 1;
       check(box.width === 640 * factor && box.height === 480 * factor && centred, `the screen fits a ${width}x${height} window`,
