@@ -542,7 +542,13 @@ void EditorWindow::newProgram() {
         host_.showMessage("Предупреждение"_cp, "Внимание! Новый файл."_cp, -(9 * textFont.charHeight + 30));
     }
     fileName.clear();
+    origin = {};
     showFileName(fileName);
+}
+
+bool EditorWindow::holdsText() const {
+    const LineNode* first = lines.head();
+    return first != nullptr && (first->next != nullptr || !first->text.empty());
 }
 
 // --- [status] -------------------------------------------------------------------------

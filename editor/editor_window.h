@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/file_origin.h"
 #include "gfx/color_scheme.h"
 #include "gfx/graph_window.h"
 
@@ -95,6 +96,8 @@ public:
 
     // --- File commands --------------------------------------------------------------------
     void newProgram();
+    // Anything but a single empty line: a text worth saving.
+    bool holdsText() const;
 
     // --- Status band and title ----------------------------------------------------
     void updateStatus();
@@ -102,8 +105,8 @@ public:
     void eraseMarkingFrames();
 
     ExecutionLine execution;          // where the next run step starts
-    std::string programFile;          // the file the program was loaded from
-    std::string fileName;             // its name as shown
+    std::string fileName;             // the program's name as shown
+    FileOrigin origin;                // the file behind that name
     bool continuousRun = false;       // a run goes on from line to line
     bool rowSyntax = true;            // syntax colours apply to the row being drawn
     bool syntaxInMarkedLines = true;  // switch: syntax colours in marked lines

@@ -2,10 +2,12 @@
 
 #include "platform/text_codec.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -133,7 +135,9 @@ bool exists(const std::string& path) {
 // The UTF-8 name in `dir` that the code page 866 `name` denotes: the exact
 // spelling when it exists, else an entry equal to it without regard to case, one
 // that converts to exactly `name` first, then the smallest. Empty when none.
-std::string findOnDisk(const std::string& dir, std::string_view name) {
+// `ambiguous` tells that no exact spelling exists and several entries match.
+std::string findOnDisk(const std::string& dir, std::string_view name, bool& ambiguous) {
+    ambiguous = false;
     std::string parent = dir.empty() ? "." : dir;
     std::string exact = cp866ToUtf8(name);
     if (exists(withSeparator(parent) + exact)) return exact;
@@ -145,6 +149,7 @@ std::string findOnDisk(const std::string& dir, std::string_view name) {
         std::string real = it->path().filename().string();
         std::string inside = utf8ToCp866(real);
         if (!equalsIgnoringCase(inside, name)) continue;
+        if (!best.empty()) ambiguous = true;
         bool isExact = inside == name;
         if (best.empty() || (isExact && !bestIsExact) || (isExact == bestIsExact && real < best)) {
             best = real;
@@ -152,6 +157,32 @@ std::string findOnDisk(const std::string& dir, std::string_view name) {
         }
     }
     return best;
+}
+
+std::string resolveOnDisk(std::string_view path, bool& ambiguous) {
+    ambiguous = false;
+    std::string out;
+    if (!path.empty() && path.front() == kPathSeparator) out = kPathSeparator;
+    bool resolving = true;  // false once a part is missing: nothing below it exists
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find(kPathSeparator);
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
+        if (part.empty()) continue;
+        bool partAmbiguous = false;
+        std::string real = resolving ? findOnDisk(out, part, partAmbiguous) : "";
+        ambiguous = ambiguous || partAmbiguous;
+        if (real.empty()) {
+            resolving = false;
+            real = cp866ToUtf8(part);
+        }
+        if (!out.empty() && out.back() != kPathSeparator) out += kPathSeparator;
+        out += real;
+    }
+    if (!path.empty() && path.back() == kPathSeparator && (out.empty() || out.back() != kPathSeparator))
+        out += kPathSeparator;
+    return out;
 }
 
 }  // namespace
@@ -212,9 +243,12 @@ int FileSearch::findFirst(std::string_view path, std::uint8_t attr, SearchRec& o
     };
     take(dir, ".");
     if (!isRootDirectory(dir)) take(dir + "/..", "..");
+    for (SearchRec& rec : state_->found) rec.systemName = cp866ToUtf8(rec.name);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path& entry = it->path();
+        const std::size_t before = state_->found.size();
         take(entry.string(), utf8ToCp866(entry.filename().string()));
+        if (state_->found.size() > before) state_->found.back().systemName = entry.filename().string();
     }
     if (state_->found.empty()) return deFileNotFound;
     return findNext(out);
@@ -305,26 +339,60 @@ void splitPath(std::string_view path, std::string& dir, std::string& name, std::
 }
 
 std::string systemPath(std::string_view path) {
-    std::string out;
-    if (!path.empty() && path.front() == kPathSeparator) out = kPathSeparator;
-    bool resolving = true;  // false once a part is missing: nothing below it exists
-    std::string_view rest = path;
-    while (!rest.empty()) {
-        std::size_t slash = rest.find(kPathSeparator);
-        std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
-        if (part.empty()) continue;
-        std::string real = resolving ? findOnDisk(out, part) : "";
-        if (real.empty()) {
-            resolving = false;
-            real = cp866ToUtf8(part);
-        }
-        if (!out.empty() && out.back() != kPathSeparator) out += kPathSeparator;
-        out += real;
+    bool ambiguous = false;
+    return resolveOnDisk(path, ambiguous);
+}
+
+std::string unambiguousSystemPath(std::string_view path) {
+    bool ambiguous = false;
+    std::string real = resolveOnDisk(path, ambiguous);
+    return ambiguous ? std::string() : real;
+}
+
+FileRead readRegularFile(const std::string& systemName, std::string& bytes, std::size_t limit, bool& cut) {
+    bytes.clear();
+    cut = false;
+    // Non-blocking, so that a pipe without a writer does not hold the open.
+    const int fd = ::open(systemName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::failed;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? FileRead::missing : FileRead::notRegular;
     }
-    if (!path.empty() && path.back() == kPathSeparator && (out.empty() || out.back() != kPathSeparator))
-        out += kPathSeparator;
-    return out;
+    char buffer[1 << 16];
+    FileRead result = FileRead::ok;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result = FileRead::failed;
+            break;
+        }
+        if (n == 0) break;
+        const std::size_t room = limit - bytes.size();
+        bytes.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) > room) {
+            cut = true;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool isSpecialFile(const std::string& systemName) {
+    struct stat st {};
+    if (stat(systemName.c_str(), &st) != 0) return lstat(systemName.c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+    return !S_ISREG(st.st_mode);
+}
+
+bool entryExists(const std::string& systemName) { return !systemName.empty() && exists(systemName); }
+
+std::string absoluteSystemPath(const std::string& systemName) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(systemName, ec);
+    return ec ? systemName : absolute.lexically_normal().string();
 }
 
 std::string installedDataDirectory() { return fullPath(programDirectory() + "../share/vetlan/"); }

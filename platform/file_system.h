@@ -43,7 +43,8 @@ struct FileTime {
 
 // One directory entry found by a search.
 struct SearchRec {
-    std::string name;        // the entry's real name, code page 866, no directory
+    std::string name;        // the entry's name, code page 866, no directory
+    std::string systemName;  // the same as on disk (UTF-8): the one file it is
     std::uint8_t attr = 0;   // FileAttribute bits
     std::int64_t size = 0;   // bytes; 0 for directories
     FileTime time;           // last modification, local time
@@ -120,6 +121,27 @@ std::string systemPath(std::string_view path);
 // program's directory, so the copy works wherever it was installed. Ends with a
 // separator.
 std::string installedDataDirectory();
+
+// systemPath for a file about to be written: empty when a part of `path` would
+// match several entries and none is spelt exactly so (other cases, characters
+// code page 866 lacks), since writing then might replace the wrong one.
+std::string unambiguousSystemPath(std::string_view path);
+
+// Reads a whole regular file, at most `limit` bytes of it. Anything else (a
+// pipe, a device, a directory) is left alone: not even opened in a way that
+// could wait for a writer.
+enum class FileRead { ok, missing, notRegular, failed };
+FileRead readRegularFile(const std::string& systemName, std::string& bytes, std::size_t limit, bool& cut);
+
+// True when something other than a regular file (or a link to one) stands at
+// the UTF-8 path.
+bool isSpecialFile(const std::string& systemName);
+
+// True when an entry of exactly this UTF-8 path exists (a dangling link too).
+bool entryExists(const std::string& systemName);
+
+// Absolute UTF-8 form of a UTF-8 path, against the current directory.
+std::string absoluteSystemPath(const std::string& systemName);
 
 // A data file ("TROV.ERR", ...) in the current directory, else in the program's
 // directory, else in the installed data directory: the code page 866 path,

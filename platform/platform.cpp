@@ -9,6 +9,7 @@
 
 #include "platform/scripted_event_source.h"
 #include "platform/sdl_event_source.h"
+#include "platform/termination_signals.h"
 
 namespace vetlan {
 
@@ -56,6 +57,15 @@ bool startVisibleVideo(const std::string& withoutDisplay, std::string& error) {
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::string& error) {
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
+    if (options.catchTermination) {
+        // The environment's own handlers, not SDL's, which would turn a signal
+        // into a close of the window.
+        TerminationSignals::install();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    } else {
+        TerminationSignals::ignoreFileSizeSignal();
+        TerminationSignals::reset();
+    }
     if (options.headless) {
         p->presenter_ = std::make_unique<HeadlessPresenter>();
     } else {

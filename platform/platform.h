@@ -23,6 +23,7 @@ struct PlatformOptions {
     std::string scriptPath;  // drive the input from this script (UTF-8 path); empty: the keyboard
     // How the program runs without a display, for the message when none opens.
     std::string withoutDisplay = "--headless with --script=FILE";
+    bool catchTermination = false;  // SIGTERM, SIGINT, SIGHUP end the environment through its own code
 };
 
 class Platform {

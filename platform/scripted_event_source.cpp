@@ -1,5 +1,7 @@
 #include "platform/scripted_event_source.h"
 
+#include "platform/termination_signals.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -166,13 +168,15 @@ bool ScriptedEventSource::waitForKey() {
 
 void ScriptedEventSource::waitFor(bool keyOnly) {
     if (presenter_) presenter_->present(device_);
-    while ((keyOnly ? keys_.empty() : queuesEmpty()) && next_ < commands_.size()) {
+    while ((keyOnly ? keys_.empty() : queuesEmpty()) && next_ < commands_.size() && !TerminationSignals::pending()) {
         // Queue input up to the next command that waits for rest; that one runs
         // once the environment has taken everything and asks for more.
         while (next_ < commands_.size() && perform(commands_[next_], keyOnly)) ++next_;
     }
 }
 
-bool ScriptedEventSource::ended() const { return next_ >= commands_.size() && queuesEmpty(); }
+bool ScriptedEventSource::ended() const {
+    return (next_ >= commands_.size() && queuesEmpty()) || TerminationSignals::pending() != 0;
+}
 
 }  // namespace vetlan

@@ -1,10 +1,14 @@
 #include "platform/sdl_event_source.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/graphics_device.h"
 #include "platform/key_table.h"
 #include "platform/presenter.h"
+#include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 
 namespace vetlan {
@@ -36,7 +40,35 @@ constexpr std::uint16_t kAltF4 = 0x6B00;
 
 SdlEventSource::SdlEventSource(GraphicsDevice& device, Presenter& presenter) : device_(device), presenter_(presenter) {
     SDL_StartTextInput();
+    if (TerminationSignals::wakeDescriptor() >= 0 && ::pipe2(stopPipe_, O_CLOEXEC) == 0)
+        signalWatcher_ = std::thread([this] { watchForSignals(); });
 }
+
+SdlEventSource::~SdlEventSource() {
+    if (signalWatcher_.joinable()) {
+        const char byte = 1;
+        if (::write(stopPipe_[1], &byte, 1) == 1) signalWatcher_.join();
+        else signalWatcher_.detach();
+    }
+    for (int fd : stopPipe_)
+        if (fd >= 0) ::close(fd);
+}
+
+void SdlEventSource::watchForSignals() {
+    pollfd fds[2] = {{TerminationSignals::wakeDescriptor(), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents != 0) return;
+        if (fds[0].revents != 0) {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+            return;  // once told to end, the source stays ended
+        }
+    }
+}
+
+bool SdlEventSource::ended() const { return TerminationSignals::pending() != 0; }
 
 void SdlEventSource::waitForInput() { waitFor(false); }
 
@@ -44,13 +76,13 @@ bool SdlEventSource::waitForKey() { return waitFor(true); }
 
 bool SdlEventSource::waitFor(bool keyOnly) {
     presenter_.present(device_);
-    while (keyOnly ? keys_.empty() : queuesEmpty()) {
+    while ((keyOnly ? keys_.empty() : queuesEmpty()) && !ended()) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) return false;
         handle(e);
         while (SDL_PollEvent(&e)) handle(e);
     }
-    return true;
+    return !ended();
 }
 
 void SdlEventSource::pump() {

@@ -3,6 +3,7 @@
 // codes through the key table.
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/event_source.h"
 
@@ -13,11 +14,13 @@ namespace vetlan {
 class SdlEventSource final : public EventSource {
 public:
     SdlEventSource(GraphicsDevice& device, Presenter& presenter);
+    ~SdlEventSource() override;
 
     void waitForInput() override;
     bool waitForKey() override;
     void pump() override;
-    bool ended() const override { return false; }
+    // Ended once the environment was told to end by a signal.
+    bool ended() const override;
     bool altHeld() const override;
 
     // Translates one SDL event into the queues (public for tests).
@@ -31,6 +34,12 @@ private:
     // Blocks until a key (keyOnly) or any event is queued; false when SDL fails.
     bool waitFor(bool keyOnly);
     void handleMouseButton(const SDL_Event& e, bool down);
+    // A signal wakes no SDL wait by itself: a thread waits for the signal's
+    // byte and sends SDL an event.
+    void watchForSignals();
+
+    int stopPipe_[2] = {-1, -1};  // ends the watching thread
+    std::thread signalWatcher_;
 
     GraphicsDevice& device_;
     Presenter& presenter_;

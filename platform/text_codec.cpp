@@ -45,13 +45,37 @@ char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
 }  // namespace
 
 std::string utf8ToCp866(std::string_view utf8) {
+    bool lostAny = false;
+    return utf8ToCp866(utf8, lostAny);
+}
+
+std::string utf8ToCp866(std::string_view utf8, bool& lostAny) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         int byte = unicodeToCp866(decodeUtf8(utf8, pos));
+        if (byte < 0) lostAny = true;
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        std::size_t extra = 0;
+        char32_t least = 0;
+        if (lead < 0x80) { ++pos; continue; }
+        if ((lead & 0xE0) == 0xC0) { extra = 1; least = 0x80; }
+        else if ((lead & 0xF0) == 0xE0) { extra = 2; least = 0x800; }
+        else if ((lead & 0xF8) == 0xF0) { extra = 3; least = 0x10000; }
+        else return false;
+        const std::size_t start = pos;
+        const char32_t c = decodeUtf8(bytes, pos);
+        if (pos != start + extra + 1 || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+    }
+    return true;
 }
 
 std::string cp866ToUtf8(std::string_view cp866) {

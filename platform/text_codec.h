@@ -21,8 +21,17 @@ constexpr int unicodeToCp866(char32_t c);
 // sequence, becomes '?'.
 std::string utf8ToCp866(std::string_view utf8);
 
+// The same, telling whether any character was lost on the way.
+std::string utf8ToCp866(std::string_view utf8, bool& lostAny);
+
 // Converts code page 866 to UTF-8.
 std::string cp866ToUtf8(std::string_view cp866);
+
+// True when `bytes` is well-formed UTF-8 (shortest forms, no surrogates).
+bool isValidUtf8(std::string_view bytes);
+
+// The byte order mark today's editors may put before UTF-8 text.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The upper half of code page 866, 0x80..0xFF.
 inline constexpr std::array<char16_t, 128> kCp866Upper = {

@@ -12,8 +12,10 @@
 #include "gfx/command.h"
 #include "gfx/desktop.h"
 #include "platform/file_system.h"
+#include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 #include "runtime/heap_check.h"
+#include "shell/rescue_copy.h"
 #include "shell/input_translation.h"
 #include "shell/menu_bar_builder.h"
 
@@ -35,7 +37,7 @@ std::string freeMemoryText(std::int32_t bytes) {
 
 Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
-Application::~Application() = default;
+Application::~Application() { TerminationSignals::clearLastChance(); }
 
 namespace {
 
@@ -56,6 +58,7 @@ bool Application::init(int& exitCode) {
     options.scale = commandLine_.scale;
     options.scriptPath = batch() ? std::string() : commandLine_.scriptPath;
     options.withoutDisplay = "--headless with --script=FILE, or --run FILE,";
+    options.catchTermination = !batch();
     std::string error;
     platform_ = Platform::create(options, error);
     if (!platform_) {
@@ -99,6 +102,9 @@ bool Application::init(int& exitCode) {
     context_->help = help_.get();
     menuBar_ = buildMenuBar(*context_);
     openWorkspace();
+    // From here on there is a text to lose: whatever ends the process keeps it.
+    if (!batch())
+        TerminationSignals::setLastChance([](void* app) { static_cast<Application*>(app)->rescueUnsavedText(); }, this);
     if (batch()) {
         if (editor_->count() <= 1 && editor_->currentText().empty()) {
             std::uint8_t attr = 0;
@@ -147,8 +153,7 @@ void Application::openWorkspace() {
     ColorScheme scheme;
     if (const std::string colours = findDataFile("TROV.COL"); !colours.empty()) loadColorFile(scheme, colours);
     editor_ = std::make_unique<EditorWindow>(*context_, *this, layout_.editor, scheme);
-    const std::string program = batch() ? utf8ToCp866(commandLine_.runFile) : commandLine_.fileArgument;
-    if (!program.empty() && loadProgram(*editor_, program) == LoadResult::truncated) events_.postErrorEvent(ecLowMemory);
+    const LoadResult loaded = loadCommandLineProgram();
     editor_->draw();
     editor_->showFileName(editor_->fileName);
     editor_->showCursor();
@@ -162,12 +167,34 @@ void Application::openWorkspace() {
     dialogs_->selection.fileMask = commandLine_.fileMask;
     exitGuard_ = std::make_unique<ExitGuard>(events_, *editor_, *help_, *dialogs_, *this);
     menuBar_->draw();
+    if (!batch()) reportStartLoad(loaded);
     platform_->events().showMouse();
+}
+
+// The program the command line names: the exact file when one is spelt so,
+// else the file its name matches without regard to case.
+LoadResult Application::loadCommandLineProgram() {
+    const std::string& given = batch() ? commandLine_.runFile : commandLine_.fileOnDisk;
+    if (given.empty()) return LoadResult::notOpened;
+    const std::string shown = batch() ? utf8ToCp866(given) : commandLine_.fileArgument;
+    return loadProgram(*editor_, shown, entryExists(given) ? given : std::string());
+}
+
+// A load that lost something, a file that is none, and a rescue copy newer than
+// the program are told at once; the rescue copy is not loaded over the file.
+void Application::reportStartLoad(LoadResult result) {
+    if (result == LoadResult::cut) boxes_->showWarning(true, lossWarning(editor_->origin.losses));
+    else if (result == LoadResult::notRegular) boxes_->showWarning(true, notRegularWarning());
+    if (commandLine_.fileOnDisk.empty() || result == LoadResult::cut) return;
+    const std::string rescue = newerRescueCopy(*editor_, dialogs_->selection.fileMask);
+    if (!rescue.empty())
+        boxes_->showWarning(true, std::string("Есть спасенная копия новее файла:\r"_cp) + utf8ToCp866(rescue));
 }
 
 void Application::run() {
     Event event;
     for (;;) {
+        if (TerminationSignals::pending()) return;
         refreshStatus();
         drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
         if (interactive_) {
@@ -262,7 +289,21 @@ bool Application::pressOpensMenu(const Event& e) const {
            !interpreter_->runActive() && !anyReceiverHoldsInput() && !exitGuard_->exitPending();
 }
 
+int Application::terminationSignal() const { return batch() ? 0 : TerminationSignals::pending(); }
+
+void Application::rescueUnsavedText() {
+    if (rescued_ || !editor_ || !dialogs_) return;
+    rescued_ = true;
+    bool failed = false;
+    const std::string path = writeRescueCopy(*editor_, dialogs_->selection.fileMask, failed);
+    if (path.empty()) return;
+    if (failed) std::fprintf(stderr, "trov: cannot write the rescue copy %s\n", path.c_str());
+    else std::fprintf(stderr, "trov: unsaved text written to %s\n", path.c_str());
+    std::fflush(stderr);
+}
+
 void Application::done() {
+    TerminationSignals::clearLastChance();
     if (help_) help_->close();
     if (boxes_) {
         // A READ still waiting would bring its prompt back as the box closes.

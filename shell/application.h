@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor/editor_window.h"
+#include "editor/program_file.h"
 #include "engine/message_table.h"
 #include "gfx/drawing_kit.h"
 #include "gfx/event_slots.h"
@@ -63,6 +64,13 @@ public:
     // The main loop, until dispatch ends it.
     void run();
     void done();
+
+    // --- Ends the student did not ask for ------------------------------------------
+    // The signal that ended the main loop, or 0.
+    int terminationSignal() const;
+    // Writes unsaved text to its rescue copy and names the copy on standard
+    // error; what every unexpected end does before the process goes.
+    void rescueUnsavedText();
 
     // --- The main loop's parts ----------------------------------------------------
     void waitCommand(Event& event);
@@ -148,6 +156,8 @@ public:
 private:
     void enterStartFolder();
     void openWorkspace();
+    LoadResult loadCommandLineProgram();
+    void reportStartLoad(LoadResult result);
     void refreshStatus();
     void drawActivityIndicator(char mark);
     bool anyReceiverHoldsInput() const;
@@ -206,6 +216,7 @@ private:
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
     std::function<bool()> turnObserver_;
+    bool rescued_ = false;  // the rescue copy was written (or tried) already
 };
 
 }  // namespace vetlan

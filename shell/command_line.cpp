@@ -55,6 +55,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.videoModeSwitch = videoSwitchOf(a);
         } else if (!isOption(a)) {
             out.fileArgument = utf8ToCp866(a);
+            out.fileOnDisk = std::string(a);
         } else if (a == "--home") {
             out.home = true;
         } else if (a == "--headless") {

@@ -12,6 +12,7 @@ namespace vetlan {
 struct CommandLine {
     int videoModeSwitch = 0;   // the digit after "/"; 0 without one
     std::string fileArgument;  // code page 866, upper-cased a..z; empty: none
+    std::string fileOnDisk;    // the same argument as given (UTF-8), the exact file when it exists
     std::string fileMask;      // directory + "*.?RV": where the file list starts
     bool headless = false;     // --headless: no window
     int scale = 2;             // --scale=N: window pixels per screen pixel

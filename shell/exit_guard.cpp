@@ -18,7 +18,7 @@ void ExitGuard::endLoop(Event& event) {
 
 void ExitGuard::confirmExit(Event& event) {
     exitPending_ = true;
-    if (editor_.modified && editor_.count() > 1) {
+    if (editor_.modified && editor_.holdsText()) {
         dialogs_.saveAs();
         host_.showWarning("Файл не сохранен. ESC - выйти без сохранения!"_cp);
         return;
@@ -27,6 +27,12 @@ void ExitGuard::confirmExit(Event& event) {
 }
 
 void ExitGuard::routeWhileExiting(Event& event) {
+    // A second request to close (the window's close button again, Alt-F4)
+    // would discard the text; only Esc in the dialog does that.
+    if (!help_.helpOpen() && dialogs_.fileNameDialogOpen() && event.kind == evCommand && event.code == cmQuit) {
+        events_.clearEvent(event);
+        return;
+    }
     if (help_.helpOpen()) help_.handleEvent(event);
     else if (dialogs_.fileNameDialogOpen()) dialogs_.handleFileNameDialogEvent(event);
     if (help_.helpOpen() || dialogs_.fileNameDialogOpen()) return;

@@ -2,7 +2,9 @@
 // Quitting with unsaved work: command 4 first offers "Сохранить как" with a
 // warning, and from then on only the help window and the file-name dialog take
 // commands; once neither is open the main loop ends (command 9), whether the
-// dialog saved or was cancelled with Esc.
+// dialog saved or was cancelled with Esc. Further quit requests while the
+// dialog is open are ignored, so closing the window twice does not discard
+// the text.
 
 #include "platform/event.h"
 
@@ -22,7 +24,8 @@ public:
     bool exitPending() const { return exitPending_; }
 
     // Command 4 that no window took: ends the loop at once, or, when the program
-    // is modified and longer than one line, opens "Сохранить как" first.
+    // holds unsaved text (anything but a single empty line), opens "Сохранить
+    // как" first.
     void confirmExit(Event& event);
     // A command while exitPending is set (the dispatcher's first question).
     // A save that failed on the way out does not quit: message 2 is passed on

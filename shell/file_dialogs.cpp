@@ -1,6 +1,7 @@
 #include "shell/file_dialogs.h"
 
 #include "editor/editor_window.h"
+#include "editor/program_file.h"
 #include "platform/text_codec.h"
 #include "shell/dialog_host.h"
 #include "shell/program_saver.h"
@@ -23,11 +24,21 @@ void FileDialogs::open() {
 void FileDialogs::save() {
     if (fileList_ || fileNameDialog_) return;
     savedDirectly_ = !editor_.fileName.empty();
-    if (savedDirectly_) {
-        if (saveProgramFile(editor_, selection.fileMask, context_.events, messages_)) host_.programSaved(editor_.fileName);
+    if (!savedDirectly_) {
+        openFileNameDialog(FileNameForm::save);
         return;
     }
-    openFileNameDialog(FileNameForm::save);
+    // A text not read whole, or a name that cannot take it, is saved only
+    // under a name the student confirms.
+    std::string warning;
+    if (editor_.holdsText() && saveNeedsConfirmation(editor_)) warning = lossWarning(editor_.origin.losses);
+    else if (editor_.holdsText()) warning = saveTargetOf(editor_, selection.fileMask).problem;
+    if (!warning.empty()) {
+        saveAs();
+        host_.showWarning(warning);
+        return;
+    }
+    if (saveProgramFile(editor_, selection.fileMask, context_.events, messages_)) host_.programSaved(editor_.fileName);
 }
 
 void FileDialogs::saveAs() {

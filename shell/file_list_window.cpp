@@ -131,7 +131,7 @@ DirectoryListing buildFileList(FileSelection& selection) {
         // The directory's own "." entry is no place to go; ".." is.
         if (entry.name == ".") continue;
         listing.lines.push_back(formatEntry(entry));
-        listing.entries.push_back({entry.name, isDirectory(entry)});
+        listing.entries.push_back({entry.name, entry.systemName, isDirectory(entry)});
     }
     if (listing.lines.empty()) listing.lines.emplace_back(" Каталог пуст."_cp);
     return listing;
@@ -262,17 +262,21 @@ void FileListWindow::enterDirectory(const ListedEntry& entry) {
     draw();
 }
 
+// The listed entry itself is opened, whatever other files its name could stand
+// for (other cases, characters code page 866 lacks).
 void FileListWindow::loadFile(const ListedEntry& entry) {
     savedFileName = editor_.fileName;
     const std::string real = directoryOf(selection_.fileMask) + entry.name;
+    const std::string diskPath = withSeparator(systemPath(directoryOf(selection_.fileMask))) + entry.systemName;
     // The name is shown completed and in capitals, unless that would name
-    // another file than the one listed (names that differ only in case).
+    // another file than the one listed.
     std::string name = normalizeFileName(real);
-    if (systemPath(name) != systemPath(real)) name = real;
-    const LoadResult result = loadProgram(editor_, name);
+    if (absoluteSystemPath(systemPath(name)) != absoluteSystemPath(diskPath)) name = real;
+    const LoadResult result = loadProgram(editor_, name, diskPath);
     if (result == LoadResult::notOpened) fileNotFound = true;
+    else if (result == LoadResult::notRegular) loadWarning = notRegularWarning();
     else programLoaded = true;
-    if (result == LoadResult::truncated) context_.events.postErrorEvent(ecLowMemory);
+    if (result == LoadResult::cut) loadWarning = lossWarning(editor_.origin.losses);
     done();
 }
 
@@ -283,12 +287,13 @@ void FileListWindow::done() {
     entries_.clear();
     closed_ = true;
     GraphWindow::done();
-    if (fileNotFound) {
-        host_.showWarning("Файл не найден."_cp);
+    if (fileNotFound || (!programLoaded && !loadWarning.empty())) {
+        host_.showWarning(fileNotFound ? std::string("Файл не найден."_cp) : loadWarning);
         editor_.fileName = savedFileName;
     } else if (programLoaded) {
         editor_.draw();
         host_.resetAfterLoad();
+        if (!loadWarning.empty()) host_.showWarning(loadWarning);
     }
     if (!host_.screenOrTreeFocused()) host_.setEditorCursorVisible(true);
 }

@@ -30,7 +30,8 @@ struct FileSelection {
 
 // One shown entry, in the order of the lines.
 struct ListedEntry {
-    std::string name;          // the real name on disk, code page 866
+    std::string name;          // the name on disk, code page 866
+    std::string systemName;    // the same as on disk (UTF-8): the file it opens
     bool isDirectory = false;
 };
 
@@ -91,6 +92,7 @@ private:
     std::vector<ListedEntry> entries_;  // the entry of each list line
     std::string savedFileName;          // the editor's name when the window opened or a file was chosen
     bool fileNotFound = false;
+    std::string loadWarning;            // what the load could not take, shown once the window has closed
     bool programLoaded = false;
     bool closed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/file_name_dialog.h"
 
+#include <algorithm>
+
 #include "editor/editor_window.h"
 #include "editor/program_file.h"
 #include "gfx/command.h"
@@ -62,8 +64,12 @@ FileNameDialog::FileNameDialog(WindowContext& context, DialogHost& host, Rect bo
     rows = 1;
 }
 
+// A name longer than the input line keeps its beginning out of sight, so the
+// line shows its end, and the whole name is what is saved.
 void FileNameDialog::setInput(std::string_view text) {
-    lines.setLine(text.substr(0, LineList::kMaxLineLength));
+    const std::size_t shown = std::min<std::size_t>(text.size(), LineList::kMaxLineLength);
+    hiddenStart_ = std::string(text.substr(0, text.size() - shown));
+    lines.setLine(text.substr(text.size() - shown));
 }
 
 void FileNameDialog::draw() {
@@ -97,14 +103,29 @@ bool FileNameDialog::handleDialogCommand(Event& event) {
             return true;
         case cmBackspace: backspace(); return true;
         case cmTypeChar: insertChar(static_cast<char>(event.x & 0xFF)); return true;
-        case cmDeleteLine: deleteLine(); return true;
+        case cmDeleteLine:
+            hiddenStart_.clear();
+            deleteLine();
+            return true;
         default: return false;
     }
 }
 
-// Blanks around the typed name are no part of it.
+// Blanks around the typed name are no part of it; the name as it stood stays
+// as it is, so it still names the file the text came from. A name the text
+// cannot be saved under keeps the dialog open with the reason.
 void FileNameDialog::accept() {
-    editor_.fileName = normalizeFileName(trimmed(currentText()));
+    const std::string previous = editor_.fileName;
+    const std::string typed = trimmed(input());
+    editor_.fileName = typed == previous && !typed.empty() ? previous : normalizeFileName(typed);
+    if (editor_.holdsText()) {
+        const std::string_view problem = saveTargetOf(editor_, selection_.fileMask).problem;
+        if (!problem.empty()) {
+            editor_.fileName = previous;
+            host_.showWarning(problem);
+            return;
+        }
+    }
     if (saveProgramFile(editor_, selection_.fileMask, context_.events, messages_)) host_.programSaved(editor_.fileName);
     done();
 }

@@ -35,7 +35,8 @@ public:
 
     // Puts a text into the input line (the current name for "Сохранить как").
     void setInput(std::string_view text);
-    std::string input() const { return currentText(); }
+    // The whole name: the part out of sight and the input line.
+    std::string input() const { return hiddenStart_ + currentText(); }
 
     std::string prompt;  // code page 866, drawn above the input line
     bool closed() const { return closed_; }
@@ -48,6 +49,7 @@ private:
     EditorWindow& editor_;
     const FileSelection& selection_;
     MessageTable& messages_;
+    std::string hiddenStart_;  // the beginning of a name longer than the input line
     bool closed_ = false;
 };
 

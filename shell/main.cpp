@@ -7,6 +7,7 @@
 #include "shell/application.h"
 #include "shell/batch_report.h"
 #include "shell/command_line.h"
+#include "platform/termination_signals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!application.init(exitCode)) return exitCode;
     application.run();
+    if (const int signal = application.terminationSignal()) {
+        application.rescueUnsavedText();
+        application.done();
+        vetlan::TerminationSignals::endWith(signal);
+    }
     exitCode = application.batch() ? vetlan::reportBatchRun(application) : vetlan::reportScriptRun(application);
     application.done();
     return exitCode;

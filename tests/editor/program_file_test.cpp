@@ -1,5 +1,7 @@
 #include "editor/program_file.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -46,10 +48,8 @@ TEST_F(ProgramFileTest, OddFilesStillGiveAProgram) {
         Text lines;
     } cases[] = {
         {"empty", "", {""}},
-        {"one line over 255", std::string(300, 'x'), {std::string(80, 'x'), std::string(80, 'x'), std::string(80, 'x'),
-                                                       std::string(15, 'x')}},
         {"NUL bytes", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
-        {"Ctrl-Z ends the text", "BEGIN\r\nEND.\r\n\x1A\x01\x02garbage", {"BEGIN", "END."}},
+        {"a Ctrl-Z at the very end", "BEGIN\r\nEND.\r\n\x1A", {"BEGIN", "END."}},
         {"no final line end", "END.", {"END."}},
     };
     for (const auto& c : cases) {
@@ -57,7 +57,63 @@ TEST_F(ProgramFileTest, OddFilesStillGiveAProgram) {
         EXPECT_EQ(loadProgram(*editor, path), LoadResult::loaded) << c.what;
         EXPECT_EQ(text(), c.lines) << c.what;
         EXPECT_EQ(editor->count(), static_cast<int>(c.lines.size())) << c.what;
+        EXPECT_FALSE(editor->origin.losses.any()) << c.what;
     }
+}
+
+// Whatever a load leaves out is recorded, so that the next save asks first.
+TEST_F(ProgramFileTest, ALoadThatLosesTextSaysWhatWasLost) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        Text lines;
+        LoadLosses losses;
+    } cases[] = {
+        {"a line over 255", std::string(300, 'x') + "\r\nEND.\r\n",
+         {std::string(80, 'x'), std::string(80, 'x'), std::string(80, 'x'), std::string(15, 'x'), "END."},
+         {.longLines = true}},
+        {"text after Ctrl-Z", "BEGIN\r\nEND.\r\n\x1A\x01\x02garbage", {"BEGIN", "END."}, {.afterEndMark = true}},
+        {"a character code page 866 lacks", "\xEF\xBB\xBF{ \xE6\x97\xA5 }\n", {"{ ? }"}, {.characters = true}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write("CUT.TRV", c.bytes);
+        EXPECT_EQ(loadProgram(*editor, path), LoadResult::cut) << c.what;
+        EXPECT_EQ(text(), c.lines) << c.what;
+        EXPECT_EQ(editor->fileName, path) << c.what << ": the name stays";
+        const LoadLosses& got = editor->origin.losses;
+        EXPECT_EQ(got.longLines, c.losses.longLines) << c.what;
+        EXPECT_EQ(got.afterEndMark, c.losses.afterEndMark) << c.what;
+        EXPECT_EQ(got.characters, c.losses.characters) << c.what;
+        EXPECT_FALSE(got.memory) << c.what;
+    }
+    LoadLosses all{true, true, true, true};
+    const std::string warning = lossWarning(all);
+    for (std::string_view part : {"255"_cp, "памяти"_cp, "Ctrl-Z"_cp, "866"_cp})
+        EXPECT_NE(warning.find(part), std::string::npos) << cp866ToUtf8(part);
+}
+
+TEST_F(ProgramFileTest, UnicodeTextIsReadIntoCodePage866) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"with the mark", "\xEF\xBB\xBF{ Привет }\r\nEND.\r\n", TextEncoding::utf8WithMark},
+        {"without it", "{ Привет }\nEND.\n", TextEncoding::utf8},
+        {"code page 866", std::string("{ \x8F\xE0\xA8\xA2\xA5\xE2 }\r\nEND.\r\n"), TextEncoding::cp866},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(loadProgram(*editor, write("U.TRV", c.bytes)), LoadResult::loaded) << c.what;
+        EXPECT_EQ(text(), (Text{std::string("{ Привет }"_cp), "END."})) << c.what;
+        EXPECT_EQ(editor->origin.encoding, c.encoding) << c.what;
+    }
+}
+
+TEST_F(ProgramFileTest, APipeIsLeftAloneAndNotWaitedFor) {
+    load({"kept"});
+    ASSERT_EQ(::mkfifo((dir / "FIFO.TRV").c_str(), 0600), 0);
+    EXPECT_EQ(loadProgram(*editor, utf8ToCp866((dir / "FIFO.TRV").string())), LoadResult::notRegular);
+    EXPECT_EQ(text(), (Text{"kept"}));
 }
 
 TEST_F(ProgramFileTest, MissingFilesAndDirectoriesLeaveTheTextUnderTheirName) {
@@ -76,14 +132,15 @@ TEST_F(ProgramFileTest, NamesAreFoundWithoutRegardToCaseAndCyrillicNamesWork) {
     EXPECT_EQ(text(), (Text{"BEGIN", "END."}));
 }
 
-TEST_F(ProgramFileTest, ATextThatDoesNotFitDropsTheNameSoItIsNotSavedOver) {
+TEST_F(ProgramFileTest, ATextThatDoesNotFitKeepsItsNameAndSaysSo) {
     MemoryBudget small(LineList::kLineNodeBytes * 3);
     WindowContext poor{device, kit, setup, input, events, small};
     EditorWindow e(poor, host, layout.editor, ColorScheme{});
     const std::string path = write("BIG.TRV", "1\n2\n3\n4\n5\n6\n");
-    EXPECT_EQ(loadProgram(e, path), LoadResult::truncated);
+    EXPECT_EQ(loadProgram(e, path), LoadResult::cut);
     EXPECT_EQ(e.count(), 4);  // the window's own line and three charged ones
-    EXPECT_TRUE(e.fileName.empty());
+    EXPECT_EQ(e.fileName, path);
+    EXPECT_TRUE(e.origin.losses.memory);
 }
 
 TEST(NormalizeFileName, CompletesAndUpperCases) {

@@ -34,9 +34,9 @@ TEST_F(ApplicationTest, StartsWithTheProgramAndDumpsItsState) {
     EXPECT_EQ(shot.at(300, 8).b, 42 * 255 / 63);  // the blue title bar
 }
 
-TEST_F(ApplicationTest, QuittingWithUnsavedTextOfSeveralLinesWarnsFirst) {
-    runScript("type x\nkey Alt-F4\nstate one.json\n");
-    EXPECT_FALSE(std::filesystem::exists(path("one.json")));  // one line: the loop ended at once
+TEST_F(ApplicationTest, QuittingWithUnsavedTextWarnsFirst) {
+    runScript("type x\nkey Backspace\nkey Alt-F4\nstate one.json\n");
+    EXPECT_FALSE(std::filesystem::exists(path("one.json")));  // a single empty line: the loop ended at once
     EXPECT_TRUE(app->exitPending());
 
     runScript("type x\nkey Ctrl-Enter\ntype y\nkey Alt-F4\nstate two.json\nkey Esc\nstate three.json\n");
