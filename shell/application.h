@@ -147,6 +147,8 @@ public:
     const FileDialogs& fileDialogs() const { return *dialogs_; }
     const HelpViewer& helpViewer() const { return *help_; }
     const EventSource& input() const { return platform_->events(); }
+    // A READ waits for its input.
+    bool readWaiting() const;
     // Called after every dispatched command, so a long session can be checked
     // turn by turn (the soak test); it returns false to end the session there,
     // which is how a driver bounds a program that loops within one line and
@@ -175,7 +177,6 @@ private:
     bool nextTypeableLine(CellType type, std::string& text);
     // True, with the place recorded, once a batch run has executed its limit.
     bool batchStepLimitReached();
-    bool readWaiting() const;
     void pollRunKeys();
     void paceAnimation();
 

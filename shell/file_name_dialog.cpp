@@ -70,6 +70,7 @@ void FileNameDialog::setInput(std::string_view text) {
     const std::size_t shown = std::min<std::size_t>(text.size(), LineList::kMaxLineLength);
     hiddenStart_ = std::string(text.substr(0, text.size() - shown));
     lines.setLine(text.substr(text.size() - shown));
+    if (text.size() > static_cast<std::size_t>(columns)) lineEnd();
 }
 
 void FileNameDialog::draw() {

@@ -1,5 +1,10 @@
 #include "application_fixture.h"
+
+#include <chrono>
+#include <csignal>
+
 #include "gfx/command.h"
+#include "platform/text_codec.h"
 #include "platform/png_writer.h"
 #include "gfx/graphics_startup.h"
 #include "gfx/screen_layout.h"
@@ -44,6 +49,75 @@ TEST_F(ApplicationTest, QuittingWithUnsavedTextWarnsFirst) {
     EXPECT_EQ(two["message"]["caption"], "Предупреждение");
     EXPECT_TRUE(two["windows"]["fileNameDialog"]);  // "Сохранить как" under the warning
     EXPECT_FALSE(std::filesystem::exists(path("three.json")));  // the loop ended on Esc
+}
+
+// Told to end from outside, during a run or while READ waits: the loop ends,
+// and the unsaved text goes to NAME.SAV beside the program, never over it, in
+// code page 866 as a save writes it; standard error names the copy.
+TEST_F(ApplicationTest, ASignalEndsTheLoopAndLeavesARescueCopy) {
+    const struct {
+        const char* what;
+        const char* program;
+        bool atRead;
+    } cases[] = {
+        {"during a run", "USES VARS;\nBEGIN\n  WHILE TRUE DO\n    INC(I)\nEND.\n", false},
+        {"during READ", "USES VARS;\nBEGIN\n  READ(I);\n  WRITELN(I)\nEND.\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string program = writeProgram("prog.trv", c.program);
+        startScript("key End\ntype  { ок }\nkey Ctrl-F9\nidle\ntype 12\nidle\n", {program});
+        bool raised = false;
+        app->setTurnObserver([&] {
+            if (!raised && app->programRunning() && (!c.atRead || app->readWaiting())) {
+                raised = true;
+                std::raise(SIGTERM);
+            }
+            return true;
+        });
+        app->run();
+        ASSERT_TRUE(raised) << c.what;
+        EXPECT_EQ(app->terminationSignal(), SIGTERM) << c.what;
+        ::testing::internal::CaptureStderr();
+        app->rescueUnsavedText();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        app->done();
+        std::string expected = utf8ToCp866(c.program);
+        expected.insert(expected.find('\n'), utf8ToCp866(" { ок }"));
+        std::string crlf;
+        for (char ch : expected) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        std::ifstream in(dir / "prog.SAV", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), crlf) << c.what;
+        std::ifstream old(program, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), utf8ToCp866(c.program)) << c.what;
+        EXPECT_NE(said.find(path("prog.SAV")), std::string::npos) << said;
+        std::filesystem::remove(dir / "prog.SAV");
+    }
+}
+
+TEST_F(ApplicationTest, ANewerRescueCopyIsToldAtStartAndNotLoaded) {
+    const std::string program = writeProgram("prog.trv", "BEGIN\nEND.\n");
+    writeProgram("prog.SAV", "BEGIN\n  WRITELN\nEND.\n");
+    std::filesystem::last_write_time(program, std::filesystem::last_write_time(path("prog.SAV")) - std::chrono::hours(1));
+    runScript("state s.json\n", {program});
+    auto state = readState("s.json");
+    EXPECT_EQ(state["editor"]["lines"], nlohmann::json::array({"BEGIN", "END."}));
+    ASSERT_FALSE(state["message"].is_null());
+    EXPECT_NE(state["message"]["text"].get<std::string>().find("prog.SAV"), std::string::npos);
+
+    std::filesystem::last_write_time(program, std::filesystem::last_write_time(path("prog.SAV")) + std::chrono::hours(1));
+    runScript("state older.json\n", {program});
+    EXPECT_TRUE(readState("older.json")["message"].is_null()) << "an older copy is not worth a word";
+}
+
+// A name on the command line opens that very file when it exists, even where
+// another file differs from it only in case.
+TEST_F(ApplicationTest, TheCommandLineOpensTheExactFile) {
+    writeProgram("prog.trv", "LOWER\n");
+    writeProgram("Prog.Trv", "MIXED\n");
+    runScript("state s.json\n", {path("prog.trv")});
+    EXPECT_EQ(readState("s.json")["editor"]["lines"], nlohmann::json::array({"LOWER"}));
+    runScript("state t.json\n", {path("Prog.Trv")});
+    EXPECT_EQ(readState("t.json")["editor"]["lines"], nlohmann::json::array({"MIXED"}));
 }
 
 TEST_F(ApplicationTest, DoubleClickInTheCornerQuits) {

@@ -155,6 +155,20 @@ TEST_F(BatchRunnerTest, SmallProgramsPrintWhatTheyCompute) {
     }
 }
 
+// Names that look alike inside (characters code page 866 lacks, other cases)
+// still run the very file named.
+TEST_F(BatchRunnerTest, TheNamedFileRunsWhateverNamesLookAlike) {
+    const std::pair<std::string, std::string> files[] = {
+        {"日本.TRV", "JAPAN"}, {"中国.TRV", "CHINA"}, {"prog.trv", "LOWER"}, {"Prog.Trv", "MIXED"}};
+    for (const auto& [name, word] : files)
+        std::ofstream(dir / name, std::ios::binary) << "BEGIN\r\n  WRITELN('" << word << "');\r\nEND.\r\n";
+    for (const auto& [name, word] : files) {
+        const BatchResult r = run(dir, "'" + name + "'");
+        EXPECT_EQ(r.exitCode, 0) << name << r.err;
+        EXPECT_EQ(r.out, word + "\n") << name;
+    }
+}
+
 TEST_F(BatchRunnerTest, ErrorsNameTheirPlace) {
     BatchResult r = runProgram("USES VARS;\nBEGIN\n  WRITELN('a');\n  I := 7 DIV 0;\nEND.\n");
     EXPECT_EQ(r.exitCode, 1);
