@@ -103,7 +103,8 @@ LoadResult loadProgram(EditorWindow& editor, std::string_view name, const std::s
 }
 
 std::string lossWarning(const LoadLosses& losses) {
-    std::string text{"Файл прочитан не полностью:"_cp};
+    std::string text;
+    text += "Файл прочитан не полностью:"_cp;
     if (losses.longLines) text += "\rстроки длиннее 255 символов обрезаны;"_cp;
     if (losses.memory) text += "\rне хватило памяти, конец файла не прочитан;"_cp;
     if (losses.afterEndMark) text += "\rтекст после символа Ctrl-Z пропущен;"_cp;
