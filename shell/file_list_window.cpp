@@ -267,7 +267,8 @@ void FileListWindow::enterDirectory(const ListedEntry& entry) {
 void FileListWindow::loadFile(const ListedEntry& entry) {
     savedFileName = editor_.fileName;
     const std::string real = directoryOf(selection_.fileMask) + entry.name;
-    const std::string diskPath = withSeparator(systemPath(directoryOf(selection_.fileMask))) + entry.systemName;
+    const std::string dir = directoryOf(selection_.fileMask);
+    const std::string diskPath = (dir.empty() ? std::string() : withSeparator(systemPath(dir))) + entry.systemName;
     // The name is shown completed and in capitals, unless that would name
     // another file than the one listed.
     std::string name = normalizeFileName(real);

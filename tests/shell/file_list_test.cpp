@@ -167,6 +167,20 @@ TEST_F(FileListTest, ALongNameOpensTheRealFile) {
     EXPECT_EQ(text(), (std::vector<std::string>{"LONG", "NAME"}));
 }
 
+// The fallback mask has no directory: its files are in the current one.
+TEST_F(FileListTest, AFileListedWithoutADirectoryOpensFromTheCurrentOne) {
+    write("HERE.TRV", "HERE\r\n");
+    const std::string start = currentDirectory();
+    ASSERT_TRUE(setCurrentDirectory(inside("")));
+    dialogs->selection.fileMask = "*.??V";
+    dialogs->open();
+    dialogCommand(cmCursorDown);
+    dialogCommand(cmEnter);
+    ASSERT_TRUE(setCurrentDirectory(start));
+    EXPECT_EQ(text(), (std::vector<std::string>{"HERE"}));
+    EXPECT_TRUE(host.warnings.empty());
+}
+
 TEST_F(FileListTest, AFileThatCannotBeOpenedWarnsAndKeepsTheProgram) {
     write("LOST.TRV", "x");
     load({"kept", "text"});
