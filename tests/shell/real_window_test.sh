@@ -4,7 +4,9 @@
 #   - a scale too large for the display is lowered and the window is placed on it;
 #   - a window made smaller shows the whole picture, its aspect kept;
 #   - the mouse follows the same mapping: a drag from a title of the menu bar
-#     down to "Выход" ends the environment.
+#     down to "Выход" ends the environment;
+#   - ended from outside (SIGTERM, SIGINT, the client killed, the window
+#     destroyed), the environment leaves the unsaved text in PROG.SAV.
 # Usage: real_window_test.sh TROV. Skipped (77) without Xvfb, xdotool or import.
 set -uo pipefail
 
@@ -85,4 +87,39 @@ wait "$trov_pid"
 code=$?
 trov_pid=
 [[ $code -eq 0 ]] || fail "exit code $code"
+
+# An edited program, then an end nobody asked for: the text is in PROG.SAV,
+# the program file is as it was, and standard error names the copy.
+rescue=$work/rescue
+mkdir -p "$rescue"
+printf 'USES VARS;\r\nBEGIN\r\n  WHILE TRUE DO\r\n    INC(I)\r\nEND.\r\n' >"$rescue/PROG.TRV"
+original=$(od -c "$rescue/PROG.TRV")
+for end in SIGTERM SIGINT-in-a-run xkill windowclose; do
+  rm -f "$rescue/PROG.SAV"
+  (cd "$rescue" && exec env -u SDL_VIDEODRIVER "$trov" --pace=100 PROG.TRV >"$work/out" 2>"$work/err") &
+  trov_pid=$!
+  window=
+  for _ in $(seq 50); do
+    window=$(xdotool search --name '^Vetlan$' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "$end: no window: $(cat "$work/err")"
+  sleep 0.5
+  xdotool type --window "$window" "xy"
+  sleep 0.3
+  case $end in
+    SIGTERM) kill -TERM "$trov_pid" ;;
+    SIGINT-in-a-run) xdotool key --window "$window" ctrl+F9; sleep 0.5; kill -INT "$trov_pid" ;;
+    xkill) xdotool windowkill "$window" ;;
+    windowclose) xdotool windowclose "$window" ;;
+  esac
+  for _ in $(seq 50); do kill -0 "$trov_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$trov_pid" 2>/dev/null && fail "$end did not end the environment"
+  wait "$trov_pid"
+  trov_pid=
+  [[ $(head -c 12 "$rescue/PROG.SAV" 2>/dev/null) == "xyUSES VARS;" ]] || fail "$end: no rescue copy with the text"
+  [[ $(od -c "$rescue/PROG.TRV") == "$original" ]] || fail "$end: the program file changed"
+  grep -q "PROG.SAV" "$work/err" || fail "$end: the copy is not named on standard error"
+done
 echo "ok"
