@@ -126,8 +126,12 @@ TEST_F(SaveTest, ALongPathIsSavedWholeFromSaveAs) {
     load({"BEGIN", "  WRITELN('x');", "END."});
     editor->setModified(true);
     editor->fileName = file;
+    // Where a name cut to the line's 80 characters would have gone.
     const std::string cut = file.substr(0, LineList::kMaxLineLength);
-    write(cut.substr(utf8ToCp866(dir.string()).size() + 1) + "X", "UNRELATED\r\n");
+    std::string cutDir, cutBase, cutExt;
+    splitPath(cut.substr(utf8ToCp866(dir.string()).size() + 1), cutDir, cutBase, cutExt);
+    const std::string unrelated = cutDir + cutBase + (cutExt.empty() ? ".TRV" : cutExt);
+    write(unrelated, "UNRELATED\r\n");
     dialogs->saveAs();
     FileNameDialog& d = *dialogs->fileNameDialog();
     EXPECT_EQ(d.input(), file);
@@ -138,7 +142,7 @@ TEST_F(SaveTest, ALongPathIsSavedWholeFromSaveAs) {
     dialogCommand(cmEnter);
     EXPECT_FALSE(dialogs->fileNameDialogOpen());
     EXPECT_EQ(read(deep + "PROG.TRV"), kProgram);
-    EXPECT_EQ(read(cut.substr(utf8ToCp866(dir.string()).size() + 1) + "X"), "UNRELATED\r\n");
+    EXPECT_EQ(read(unrelated), "UNRELATED\r\n");
     EXPECT_EQ(editor->fileName, normalizeFileName(file));
 }
 
