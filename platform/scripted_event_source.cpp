@@ -1,7 +1,5 @@
 #include "platform/scripted_event_source.h"
 
-#include "platform/termination_signals.h"
-
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "platform/key_table.h"
 #include "platform/png_writer.h"
 #include "platform/presenter.h"
+#include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 
 namespace vetlan {

@@ -15,9 +15,9 @@
 #include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 #include "runtime/heap_check.h"
-#include "shell/rescue_copy.h"
 #include "shell/input_translation.h"
 #include "shell/menu_bar_builder.h"
+#include "shell/rescue_copy.h"
 
 namespace vetlan {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/termination_signals.h"
 #include "shell/application.h"
 #include "shell/batch_report.h"
 #include "shell/command_line.h"
-#include "platform/termination_signals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!application.init(exitCode)) return exitCode;
     application.run();
+    // Ended by a signal: the text is kept, and the process ends as the signal says.
     if (const int signal = application.terminationSignal()) {
         application.rescueUnsavedText();
         application.done();

@@ -1,5 +1,6 @@
 #include "shell/rescue_copy.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
