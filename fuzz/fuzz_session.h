@@ -62,7 +62,8 @@ inline void runEnvironment(const std::vector<std::string>& args, int turnLimit =
     int turns = 0, turnsAfterScript = 0;
     application.setTurnObserver([&] {
         const ScriptedEventSource* script = application.platform().script();
-        if (script && script->ended() && ++turnsAfterScript > kTurnsToEnd) std::abort();
+        // A batch run has no script: its queue is empty from the start.
+        if (!application.batch() && script && script->ended() && ++turnsAfterScript > kTurnsToEnd) std::abort();
         return ++turns < turnLimit;
     });
     application.run();
