@@ -119,6 +119,7 @@ void EditorWindow::clear() {
 // --- [display] ----------------------------------------------------------------
 
 void EditorWindow::draw() {
+    owedView_.reset();
     setModified(modified);
     drawFrame();
     PointerHidden hidden(context_.input);
@@ -388,8 +389,24 @@ void EditorWindow::gotoPosition(int column, int line) {
         return;
     placeCursor(column, line, LineList::kMaxLineLength + 1 - columns);
     execution.executionLine = lines.current();
-    execution.executionLineNumber = lines.indexOfCurrent();
+    execution.executionLineNumber = lines.currentLine();
+    if (fastRun()) owedView_ = view();
+    else draw();
+}
+
+void EditorWindow::drawOwed() {
+    if (!owedView_) return;
+    const View now = view();
+    setView(*owedView_);
     draw();
+    setView(now);
+}
+
+void EditorWindow::setView(const View& v) {
+    lines.seekLine(v.currentLine);
+    screenRow = v.screenRow;
+    horizontalScroll = v.horizontalScroll;
+    execution = v.execution;
 }
 
 void EditorWindow::advanceExecutionLine() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,11 @@ public:
     void lowerCaseText();
     // The engine has finished the execution line: the next line becomes it.
     void advanceExecutionLine();
+    // A run without animation sends its loops back without repainting: the
+    // repaint is owed until something is to be shown over the editor or the
+    // environment waits, and then paints the view as it was when it was owed.
+    void drawOwed();
+    bool drawIsOwed() const { return owedView_.has_value(); }
 
     // --- Run commands -------------------------------------------------------------------
     void resetRun();
@@ -141,12 +147,22 @@ private:
     void drawMarkedRow(int r, const LineNode* line, int ink, int paper, bool withFrame);
     void drawMarkingFrame(int r, int colour);
     bool fastRun() const { return host_.programRunning() && !host_.animationOn(); }
+    // What a repaint reads of the view besides the text.
+    struct View {
+        std::int16_t currentLine;
+        int screenRow;
+        int horizontalScroll;
+        ExecutionLine execution;
+    };
+    View view() const { return {lines.currentLine(), screenRow, horizontalScroll, execution}; }
+    void setView(const View& v);
     bool handleEditingCommand(const Event& event);
     bool handleRunCommand(const Event& event);
     bool handleFileCommand(const Event& event);
     bool executionIsCurrent() const { return execution.executionLine == lines.current(); }
     bool cursorMayShow() const { return !host_.inputHeldElsewhere() && !host_.programRunning(); }
 
+    std::optional<View> owedView_;  // the view a skipped repaint would have shown
     EditorHost& host_;
     ColorScheme scheme_;
     bool shownModified_ = false;

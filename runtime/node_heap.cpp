@@ -49,18 +49,12 @@ void NodeHeap::release(Node* p) {
     if (isLive(p) && p->refCount > 1) --p->refCount;
 }
 
-int NodeHeap::freeCount() const {
-    int n = 0;
-    for (const Node& node : nodes_)
-        if (node.refCount == 0) ++n;
-    return n;
-}
-
 Node* NodeHeap::allocate() {
     for (Node& n : nodes_) {
         if (n.refCount != 0) continue;
         n.reset();
         n.refCount = 1;
+        --freeCount_;
         if (!viewRoot) viewRoot = &n;
         n.root = viewRoot;
         return &n;
@@ -70,6 +64,7 @@ Node* NodeHeap::allocate() {
 
 void NodeHeap::resetAllNodes() {
     for (Node& n : nodes_) n.reset();
+    freeCount_ = kNodeCount;
     viewRoot = nullptr;
     createdRoot = nullptr;
 }
@@ -171,6 +166,7 @@ void NodeHeap::dispose(Node*& ref) {
     if (viewRoot == p) viewRoot = nullptr;
     if (createdRoot == p) createdRoot = nullptr;
     p->reset();
+    ++freeCount_;
     ref = &dangling_;
 }
 

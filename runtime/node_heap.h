@@ -42,7 +42,8 @@ public:
 
     void addRef(Node* p);
     void release(Node* p);
-    int freeCount() const;
+    // Kept as nodes are taken and given back: the main loop reads it every turn.
+    int freeCount() const { return freeCount_; }
     // The free node with the lowest index, reset, counted once, rooted at the view
     // root (becoming it when there is none). Null when all 256 are in use: NEW must
     // then report 53 "TooManyPtr" and touch no node.
@@ -95,6 +96,7 @@ private:
     ProgramVariables* variables_ = nullptr;
     TreeView* view_ = nullptr;
     std::array<Node, kNodeCount> nodes_{};
+    int freeCount_ = kNodeCount;  // nodes whose refCount is 0
     Node dangling_;
 };
 

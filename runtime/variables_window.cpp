@@ -74,9 +74,14 @@ void VariablesWindow::drawCounterField(int dx, const std::string& text) {
 // changed, so an idle environment draws nothing.
 void VariablesWindow::updateCounters() {
     if (!store_) return;
-    const std::string heap = counterText(NodeHeap::kNodeCount - store_->heap.freeCount());
-    const std::string deque = counterText(store_->deque.count);
-    if (!countersFirstPass_ && heap == heapText_ && deque == dequeText_) return;
+    const int inUse = NodeHeap::kNodeCount - store_->heap.freeCount();
+    const int queued = store_->deque.count;
+    // The texts follow from the numbers: equal numbers, nothing to draw.
+    if (!countersFirstPass_ && inUse == heapShown_ && queued == dequeShown_) return;
+    heapShown_ = inUse;
+    dequeShown_ = queued;
+    const std::string heap = counterText(inUse);
+    const std::string deque = counterText(queued);
     PointerHidden hidden(context_.input);
     DrawingKit& kit = context_.kit;
     GraphicsDevice& device = context_.device;

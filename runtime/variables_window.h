@@ -100,6 +100,8 @@ private:
     bool countersFirstPass_ = true;      // the counters line is still to be drawn in full
     std::string heapText_ = "   ";       // nodes in use, as last drawn
     std::string dequeText_ = "   ";      // deque elements, as last drawn
+    int heapShown_ = -1;                 // the numbers heapText and dequeText were made from
+    int dequeShown_ = -1;
 };
 
 }  // namespace vetlan

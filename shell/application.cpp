@@ -196,11 +196,14 @@ void Application::run() {
     for (;;) {
         if (TerminationSignals::pending()) return;
         refreshStatus();
-        drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
         if (interactive_) {
+            editor_->drawOwed();
+            drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
             if (!events_.takePending(event)) waitCommand(event);
             drawActivityIndicator('.');
         } else {
+            // The waiting mark would be covered before anybody could see it:
+            // nothing is shown or written out between the two.
             drawActivityIndicator('@');
         }
         // The end of the input is no command a window may take: an open dialog
