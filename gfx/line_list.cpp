@@ -1,6 +1,8 @@
 #include "gfx/line_list.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <utility>
 
 namespace vetlan {
@@ -52,10 +54,29 @@ bool LineList::appendLine(std::string_view text) {
 }
 
 std::string LineList::getLine(std::int16_t n) const {
-    if (n < 1 || n > count_) return {};
+    const LineNode* node = lineAt(n);
+    return node ? node->text : std::string();
+}
+
+// The walk starts from whichever known line is nearest: the head, the tail, the
+// current line or the caller's own, so that reaching a line costs the distance
+// from there and not the line's number.
+const LineNode* LineList::lineAt(std::int16_t n, const LineNode* known, std::int16_t knownNumber) const {
+    if (n < 1 || n > count_) return nullptr;
     const LineNode* node = head_;
-    for (std::int16_t i = 1; i < n; ++i) node = node->next;
-    return node->text;
+    int at = 1;
+    auto consider = [&](const LineNode* candidate, int number) {
+        if (candidate && std::abs(n - number) < std::abs(n - at)) {
+            node = candidate;
+            at = number;
+        }
+    };
+    consider(tail_, count_);
+    consider(current_, currentLine_);
+    if (knownNumber >= 1 && knownNumber <= count_) consider(known, knownNumber);
+    for (; at < n && node->next; ++at) node = node->next;
+    for (; at > n && node->prev; --at) node = node->prev;
+    return node;
 }
 
 std::int16_t LineList::indexOfCurrent() const {
@@ -65,13 +86,12 @@ std::int16_t LineList::indexOfCurrent() const {
 }
 
 void LineList::seekLine(std::int16_t n) {
-    // Callers clamp already; stopping at the tail keeps a stray number harmless.
-    current_ = head_;
-    currentLine_ = 1;
-    while (currentLine_ < n && current_->next != nullptr) {
-        current_ = current_->next;
-        ++currentLine_;
-    }
+    // Callers clamp already; a stray number ends at the head or the tail.
+    const std::int16_t target = std::clamp<std::int16_t>(n, 1, std::max<std::int16_t>(count_, 1));
+    const LineNode* node = lineAt(target);
+    // In the empty state the one node is line 1.
+    current_ = node ? const_cast<LineNode*>(node) : head_;
+    currentLine_ = node ? target : 1;
 }
 
 bool LineList::moveToNext() {

@@ -78,6 +78,9 @@ public:
 
     // The text of line n, or empty text when n is outside 1..count.
     std::string getLine(std::int16_t n) const;
+    // The node of line n, or null outside 1..count. `known` with its number is a
+    // line the caller already holds (the execution line), a place to start from.
+    const LineNode* lineAt(std::int16_t n, const LineNode* known = nullptr, std::int16_t knownNumber = 0) const;
     std::int16_t indexOfCurrent() const;
     // Makes line n current; n is clamped into the list.
     void seekLine(std::int16_t n);

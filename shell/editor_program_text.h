@@ -13,8 +13,9 @@ public:
 
     std::string_view getLine(std::int16_t n) const override {
         if (n < 1 || n > editor_.count()) return {};
-        const LineNode* line = editor_.lines.head();
-        for (std::int16_t k = 1; k < n && line; ++k) line = line->next;
+        // A run reads the execution line, or one near it: start from there.
+        const ExecutionLine& execution = editor_.execution;
+        const LineNode* line = editor_.lines.lineAt(n, execution.executionLine, execution.executionLineNumber);
         return line ? std::string_view(line->text) : std::string_view{};
     }
     void gotoPosition(std::int16_t column, std::int16_t line) override { editor_.gotoPosition(column, line); }
