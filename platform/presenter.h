@@ -20,6 +20,9 @@ public:
     // Shows the framebuffer when a display refresh has passed since the last
     // present; a run calls this as often as it likes.
     virtual void presentIfDue(GraphicsDevice& device) = 0;
+    // A display refresh has passed since the last present: what a fast run
+    // paints only once a frame is worth painting now. Nobody watches headless.
+    virtual bool frameDue() const { return false; }
     // The mouse pointer: shown only while the environment waits for input.
     virtual void setPointerVisible(bool visible) = 0;
     // Converts a position in the output's own units to screen pixels.

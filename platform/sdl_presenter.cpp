@@ -99,8 +99,10 @@ public:
 
     void presentIfDue(GraphicsDevice& device) override {
         // One frame per display refresh at most, however fast a run goes.
-        if (SDL_GetTicks() - lastPresent_ >= kFrameMs) present(device);
+        if (frameDue()) present(device);
     }
+
+    bool frameDue() const override { return SDL_GetTicks() - lastPresent_ >= kFrameMs; }
 
     void setPointerVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 

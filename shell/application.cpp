@@ -197,7 +197,6 @@ void Application::run() {
         if (TerminationSignals::pending()) return;
         refreshStatus();
         if (interactive_) {
-            editor_->drawOwed();
             drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
             if (!events_.takePending(event)) waitCommand(event);
             drawActivityIndicator('.');
@@ -239,7 +238,12 @@ void Application::refreshStatus() {
         kit_->drawStatusField(kMemoryField, kMemoryWidth, freeMemoryText(freeBytes));
         shownFreeMemory_ = freeBytes;
     }
-    editor_->updateStatus();
+    // A run without animation moves the cursor at every line: its line and
+    // column are shown once a frame, and when the environment stops to wait.
+    if (interactive_ || switches_.animation || platform_->presenter().frameDue()) {
+        editor_->drawOwed();
+        editor_->updateStatus();
+    }
 }
 
 void Application::drawActivityIndicator(char mark) {
