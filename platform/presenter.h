@@ -17,6 +17,8 @@ public:
     virtual void close() = 0;
     // Shows what changed in the framebuffer now.
     virtual void present(GraphicsDevice& device) = 0;
+    // Shows the whole framebuffer again: the window was uncovered or resized.
+    virtual void refresh(GraphicsDevice& device) { present(device); }
     // Shows the framebuffer when a display refresh has passed since the last
     // present; a run calls this as often as it likes.
     virtual void presentIfDue(GraphicsDevice& device) = 0;

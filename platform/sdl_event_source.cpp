@@ -85,7 +85,12 @@ bool SdlEventSource::waitFor(bool keyOnly) {
     return !ended();
 }
 
+// A run polls on every turn; asking the window system more than once a
+// millisecond would cost more than the turn, and nobody types that fast.
 void SdlEventSource::pump() {
+    const std::uint32_t now = SDL_GetTicks();
+    if (now == lastPoll_) return;
+    lastPoll_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     presenter_.presentIfDue(device_);
@@ -100,7 +105,7 @@ void SdlEventSource::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                presenter_.present(device_);
+                presenter_.refresh(device_);
             break;
         case SDL_KEYDOWN: {
             // SDL's scan codes are the keys' USB HID usages.

@@ -74,6 +74,7 @@ public:
         SDL_SetWindowMinimumSize(window_, width, height * rowRepeat_);
         pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         needFullUpload_ = true;
+        frameLost_ = true;
         return true;
     }
 
@@ -88,18 +89,26 @@ public:
 
     void present(GraphicsDevice& device) override {
         if (!renderer_) return;
-        upload(device);
+        lastPresent_ = SDL_GetTicks();
+        // Nothing changed: the window shows the framebuffer already, and sending
+        // the same frame again would cost a whole repaint of the window.
+        if (!upload(device) && !frameLost_) return;
+        frameLost_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_Rect dest = destination();
         SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
         SDL_RenderPresent(renderer_);
-        lastPresent_ = SDL_GetTicks();
     }
 
     void presentIfDue(GraphicsDevice& device) override {
         // One frame per display refresh at most, however fast a run goes.
         if (frameDue()) present(device);
+    }
+
+    void refresh(GraphicsDevice& device) override {
+        frameLost_ = true;
+        present(device);
     }
 
     bool frameDue() const override { return SDL_GetTicks() - lastPresent_ >= kFrameMs; }
@@ -141,13 +150,14 @@ private:
 
     // Converts the changed part of the framebuffer through the palette; a palette
     // change repaints everything.
-    void upload(GraphicsDevice& device) {
+    // False when nothing changed.
+    bool upload(GraphicsDevice& device) {
         DirtyRect d = device.takeDirty();
         if (device.takePaletteChanged() || needFullUpload_) {
             d = {0, 0, width_ - 1, height_ - 1};
             needFullUpload_ = false;
         }
-        if (d.empty()) return;
+        if (d.empty()) return false;
         std::uint32_t colours[256];
         for (int c = 0; c < 256; ++c) {
             Rgb rgb = device.presentedColour(c);
@@ -162,6 +172,7 @@ private:
         SDL_Rect area{d.x1, d.y1, d.x2 - d.x1 + 1, d.y2 - d.y1 + 1};
         const std::uint32_t* first = &pixels_[static_cast<std::size_t>(d.y1) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(d.x1)];
         SDL_UpdateTexture(texture_, &area, first, width_ * 4);
+        return true;
     }
 
     int scale_;
@@ -173,6 +184,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::vector<std::uint32_t> pixels_;
     bool needFullUpload_ = true;
+    bool frameLost_ = true;  // the window's contents must be sent again, changed or not
     std::uint32_t lastPresent_ = 0;
 };
 
