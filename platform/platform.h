@@ -16,6 +16,7 @@
 namespace vetlan {
 
 class ScriptedEventSource;
+class WindowSystem;
 
 struct PlatformOptions {
     bool headless = false;   // no window: the framebuffer only
@@ -53,7 +54,7 @@ private:
     Platform() = default;
 
     bool headless_ = true;
-    bool sdlStarted_ = false;
+    std::unique_ptr<WindowSystem> window_;  // loaded only when there is a window
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<GraphicsDevice> graphics_;
     std::unique_ptr<EventSource> events_;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/scripted_event_source.h"
 #include "platform/web_event_source.h"
+#include "platform/window_system.h"
 
 // How long to sleep for a delay of this many milliseconds (web/page.js).
 EM_JS(int, vetlan_delay_due, (int milliseconds), { return Module.vetlanPage.delayDue(milliseconds); });
@@ -16,7 +17,6 @@ namespace vetlan {
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::string& error) {
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = options.headless;
-    p->sdlStarted_ = false;  // a page has no SDL to start or stop
     p->presenter_ = options.headless ? std::unique_ptr<Presenter>(std::make_unique<HeadlessPresenter>()) : createWebPresenter();
     p->graphics_ = std::make_unique<GraphicsDevice>(p->presenter_.get());
 
