@@ -116,6 +116,11 @@ void VariableCell::declare(std::string_view name, CellType type) {
 
 void VariableCell::assign(const CellValue& newValue) {
     if (markerShown) toggleMarker();
+    setValue(newValue);
+    drawValue();
+}
+
+void VariableCell::setValue(const CellValue& newValue) {
     if (cellType == CellType::Ptr && hasValue) heap_.release(value.node);
     switch (cellType) {
         case CellType::Int: value = CellValue::ofInt(newValue.scalar); break;
@@ -126,7 +131,6 @@ void VariableCell::assign(const CellValue& newValue) {
     }
     hasValue = true;
     if (cellType == CellType::Ptr) heap_.addRef(value.node);
-    drawValue();
 }
 
 void VariableCell::eraseValue() {

@@ -45,6 +45,9 @@ public:
     // Stores a value and redraws it; a pointer's old node loses a reference and
     // its new one gains one.
     void assign(const CellValue& newValue);
+    // The same without the redraw, for a value that is drawn later with
+    // drawValue; only a cell that shows no marker may hold back its drawing.
+    void setValue(const CellValue& newValue);
     // Marker off and value area blanked; the value is kept.
     void eraseValue();
     // The value is gone: hasValue false, value area blanked.

@@ -195,6 +195,7 @@ void Application::run() {
     Event event;
     for (;;) {
         if (TerminationSignals::pending()) return;
+        storePort_->deferValues = !interactive_ && !switches_.animation;
         refreshStatus();
         if (interactive_) {
             drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
@@ -241,9 +242,17 @@ void Application::refreshStatus() {
     // A run without animation moves the cursor at every line: its line and
     // column are shown once a frame, and when the environment stops to wait.
     if (interactive_ || switches_.animation || platform_->presenter().frameDue()) {
-        editor_->drawOwed();
+        settleDisplay();
         editor_->updateStatus();
     }
+}
+
+// What a run without animation has held back: the values of the cells and the
+// editor's repaint. Drawn before anything is shown over them and whenever the
+// environment stops to wait, so the screen is then as if nothing was held back.
+void Application::settleDisplay() {
+    storePort_->drawOwedValues();
+    editor_->drawOwed();
 }
 
 void Application::drawActivityIndicator(char mark) {
@@ -373,7 +382,10 @@ void Application::startLine(int from, int to) {
 
 bool Application::readWaiting() const { return read_->inputActive(); }
 
-void Application::startRead(int cell) { read_->startRead(cell); }
+void Application::startRead(int cell) {
+    settleDisplay();
+    read_->startRead(cell);
+}
 
 bool Application::echoPending() const { return read_->echoPending(); }
 

@@ -161,6 +161,7 @@ private:
     LoadResult loadCommandLineProgram();
     void reportStartLoad(LoadResult result);
     void refreshStatus();
+    void settleDisplay();
     void drawActivityIndicator(char mark);
     bool anyReceiverHoldsInput() const;
     bool receiverBesideHelpHoldsInput() const;

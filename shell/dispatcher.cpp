@@ -85,7 +85,7 @@ void Application::pollRunKeys() {
         notice = ecBreak;
     }
     lastMessageCode_ = notice;
-    editor_->drawOwed();
+    settleDisplay();
     boxes_->showErrorMessage(notice, messages_->errorText(notice), !messages_->hasFileText(notice),
                              interpreter_->runActive());
 }
@@ -113,7 +113,7 @@ void Application::routeCommand(Event& event) {
 
 void Application::showPostedMessage(const Event& event) {
     lastMessageCode_ = event.code;
-    editor_->drawOwed();
+    settleDisplay();
     boxes_->showErrorMessage(event.code, messages_->errorText(event.code), !messages_->hasFileText(event.code),
                              interpreter_->runActive());
     // Shown once: a message left behind would stop the execution line's advance.

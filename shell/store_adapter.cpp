@@ -45,13 +45,32 @@ std::int32_t StoreAdapter::value(int index) const {
 
 void StoreAdapter::assign(int index, std::int32_t v) {
     VariableCell& c = cell(index);
-    switch (c.cellType) {
-        case CellType::Ptr: c.assign(CellValue::ofPtr(nodeOf(v))); break;
-        case CellType::Int: c.assign(CellValue::ofInt(v)); break;
-        case CellType::Bool: c.assign(CellValue::ofBool(v != 0)); break;
-        case CellType::Char: c.assign(CellValue::ofChar(static_cast<char>(v))); break;
-        case CellType::None: break;
+    if (c.cellType == CellType::Ptr) {
+        c.assign(CellValue::ofPtr(nodeOf(v)));
+        return;
     }
+    CellValue value;
+    switch (c.cellType) {
+        case CellType::Int: value = CellValue::ofInt(v); break;
+        case CellType::Bool: value = CellValue::ofBool(v != 0); break;
+        case CellType::Char: value = CellValue::ofChar(static_cast<char>(v)); break;
+        default: return;
+    }
+    // A plain value is drawn from the cell alone, so its last drawing shows
+    // what every one before it would have left.
+    if (deferValues && !c.markerShown) {
+        c.setValue(value);
+        owedValues_.set(static_cast<std::size_t>(index));
+        return;
+    }
+    c.assign(value);
+}
+
+void StoreAdapter::drawOwedValues() {
+    if (owedValues_.none()) return;
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i)
+        if (owedValues_.test(static_cast<std::size_t>(i))) cell(i).drawValue();
+    owedValues_.reset();
 }
 
 // --- Nodes -------------------------------------------------------------------------------
