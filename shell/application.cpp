@@ -233,14 +233,14 @@ void Application::paceAnimation() {
 }
 
 void Application::refreshStatus() {
-    variablesWindow_->updateCounters();
     const std::int32_t freeBytes = platform_->memory().freeTotal();
     if (freeBytes != shownFreeMemory_) {
         kit_->drawStatusField(kMemoryField, kMemoryWidth, freeMemoryText(freeBytes));
         shownFreeMemory_ = freeBytes;
     }
-    // A run without animation moves the cursor at every line: its line and
-    // column are shown once a frame, and when the environment stops to wait.
+    // A run without animation moves the cursor at every line and may take and
+    // give back nodes at every turn: the cursor's line and column and the
+    // counters are shown once a frame, and when the environment stops to wait.
     if (interactive_ || switches_.animation || platform_->presenter().frameDue()) {
         settleDisplay();
         editor_->updateStatus();
@@ -251,6 +251,7 @@ void Application::refreshStatus() {
 // editor's repaint. Drawn before anything is shown over them and whenever the
 // environment stops to wait, so the screen is then as if nothing was held back.
 void Application::settleDisplay() {
+    variablesWindow_->updateCounters();
     storePort_->drawOwedValues();
     editor_->drawOwed();
 }
