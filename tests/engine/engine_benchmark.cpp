@@ -1,7 +1,8 @@
 // The fast run's speed through the whole engine: a loop line compiled and
 // executed 250 times, every turn going to compileStep or executeStep as the
 // dispatcher sends it, with the store, the editor and the output in memory.
-// The figure is instructions per second, compile turns included; the pictures
+// The figure is instructions per second (each statement's first one, which
+// runs inside compileStep, included), compile turns in the time; the pictures
 // of the real store are not part of it.
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ void fastRun(benchmark::State& state) {
     RandomGenerator random{1};
     auto engine = std::make_unique<Interpreter>(text, store, events, store, output, read, random);
 
-    std::int64_t instructions = 0;
+    const std::uint64_t before = engine->instructionsExecuted();
     for (auto _ : state) {
         engine->resetSession();
         engine->clearLineCounters();
@@ -45,12 +46,8 @@ void fastRun(benchmark::State& state) {
         text.continuous = true;
         engine->startLine(1, text.count());
         while (engine->runActive() || engine->codeActive()) {
-            if (engine->codeActive()) {
-                engine->executeStep();
-                ++instructions;
-            } else {
-                engine->compileStep();
-            }
+            if (engine->codeActive()) engine->executeStep();
+            else engine->compileStep();
         }
         if (events.currentEvent.kind == evMessage) {
             state.SkipWithError(("the program stopped with error " + std::to_string(events.currentEvent.code)).c_str());
@@ -58,6 +55,9 @@ void fastRun(benchmark::State& state) {
         }
         output.lines.assign(1, std::string());
     }
+    // Counted by the engine: a statement's first instruction runs inside
+    // compileStep, and counting the executeStep turns would miss it.
+    const auto instructions = static_cast<std::int64_t>(engine->instructionsExecuted() - before);
     state.SetItemsProcessed(instructions);
     state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
     state.counters["instructions/run"] =
