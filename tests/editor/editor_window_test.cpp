@@ -281,5 +281,31 @@ TEST_F(EditorTest, RendersAProgramInBothFonts) {
     }
 }
 
+// A run without animation sends its loops back without repainting; the repaint
+// it owes, paid when something is to be shown, shows the view of the jump back,
+// not where the run has moved the cursor since.
+TEST_F(EditorTest, AnOwedRepaintShowsTheViewItWasOwedFor) {
+    std::vector<std::string_view> many(60, "INC(I);");
+    editor->clear();
+    for (auto l : many) editor->appendLine(l);
+    moveTo(1, 40);
+    const std::vector<std::uint8_t> atTheJump = snapshot();
+    moveTo(1, 1);
+    const std::vector<std::uint8_t> before = snapshot();
+
+    host.running = true;
+    host.animation = false;
+    moveTo(1, 40);
+    EXPECT_TRUE(editor->drawIsOwed());
+    EXPECT_EQ(snapshot(), before);  // nothing painted on the way
+    editor->advanceExecutionLine();
+    editor->advanceExecutionLine();
+    editor->drawOwed();
+    EXPECT_FALSE(editor->drawIsOwed());
+    EXPECT_EQ(snapshot(), atTheJump);
+    EXPECT_EQ(editor->execution.executionLineNumber, 42);  // the run goes on from where it is
+    EXPECT_EQ(editor->currentLine(), 42);
+}
+
 }  // namespace
 }  // namespace vetlan

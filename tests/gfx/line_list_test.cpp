@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,36 @@ TEST_F(LineListTest, SwapExchangesTheTextsAndTheirChargesStayTrue) {
     list.disposeAll();
     EXPECT_EQ(budget.freeTotal(), MemoryBudget::kStartBytes) << "every charge given back once";
     list.clear();
+}
+
+// A line is reached from whichever known line is nearest; from any of them the
+// answer must be the line the head would reach, and numbers outside the list
+// give none.
+TEST_F(LineListTest, LinesAreFoundFromAnyStartingPoint) {
+    fill(9);
+    std::vector<const LineNode*> byNumber{nullptr};
+    for (const LineNode* n = list.head(); n; n = n->next) byNumber.push_back(n);
+    for (std::int16_t current : std::vector<std::int16_t>{1, 5, 9}) {
+        list.seekLine(current);
+        for (std::int16_t known : std::vector<std::int16_t>{0, 2, 7}) {
+            for (std::int16_t n = -1; n <= 11; ++n) {
+                const LineNode* expected = n >= 1 && n <= 9 ? byNumber[static_cast<std::size_t>(n)] : nullptr;
+                const LineNode* hint = known ? byNumber[static_cast<std::size_t>(known)] : nullptr;
+                EXPECT_EQ(list.lineAt(n, hint, known), expected) << "line " << n << " from " << current << ", " << known;
+            }
+        }
+    }
+    for (std::int16_t n : std::vector<std::int16_t>{-3, 0, 1, 4, 9, 12}) {
+        list.seekLine(n);
+        const std::int16_t clamped = std::clamp<std::int16_t>(n, 1, 9);
+        EXPECT_EQ(list.currentLine(), clamped);
+        EXPECT_EQ(list.current(), byNumber[static_cast<std::size_t>(clamped)]);
+    }
+    list.clear();  // the empty state: its one node is line 1
+    list.seekLine(3);
+    EXPECT_EQ(list.currentLine(), 1);
+    EXPECT_EQ(list.current(), list.head());
+    EXPECT_EQ(list.lineAt(1), nullptr);
 }
 
 }  // namespace

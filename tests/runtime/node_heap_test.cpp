@@ -1,6 +1,8 @@
 // The node pool: CREATE, disposal, link assignment with its warning, reference
 // counts, a full heap and structures with cycles.
 
+#include <functional>
+
 #include "store_fixture.h"
 
 namespace vetlan {
@@ -221,6 +223,34 @@ TEST_F(NodeHeapTest, ResetReturnsTheStoreToItsStart) {
         EXPECT_EQ(cell(i).cellType, CellType::None);
         EXPECT_FALSE(cell(i).hasValue);
     }
+}
+
+// The free count is kept as nodes are taken and given back, so it must always
+// be what a walk over the pool finds.
+TEST_F(NodeHeapTest, TheFreeCountFollowsEveryWayNodesComeAndGo) {
+    auto walked = [&] {
+        int free = 0;
+        for (int i = 0; i < NodeHeap::kNodeCount; ++i) free += heap().node(i).refCount == 0 ? 1 : 0;
+        return free;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"NEW", [&] { newInto(P()); newInto(Q()); }},
+        {"DISPOSE", [&] { heap().dispose(P().value.node); }},
+        {"DISPOSE of a dangling pointer", [&] { heap().dispose(P().value.node); }},
+        {"CREATE", [&] { ASSERT_EQ(heap().createTree("DBFA"), ecNoError); }},
+        {"a second CREATE", [&] { ASSERT_EQ(heap().createTree("XYZ"), ecNoError); }},
+        {"a refused CREATE", [&] { EXPECT_EQ(heap().createTree(std::string(300, 'a')), ecTooManyPtr); }},
+        {"a whole subtree", [&] { heap().disposeSubtree(R().value.node); }},
+        {"the reset", [&] { heap().resetAllNodes(); }},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(heap().freeCount(), walked()) << s.what;
+    }
+    EXPECT_EQ(heap().freeCount(), NodeHeap::kNodeCount);
 }
 
 }  // namespace

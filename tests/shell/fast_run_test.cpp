@@ -1,0 +1,73 @@
+// A run without animation holds some drawing back (the editor's repaint at a
+// loop's jump back, the values of plain cells, the counters, the cursor's
+// place in the status band) and draws it once a frame. Whenever the run stops
+// or waits, the screen must be what drawing everything at once would give.
+
+#include <vector>
+
+#include "application_fixture.h"
+#include "platform/graphics_device.h"
+
+namespace vetlan {
+namespace {
+
+class FastRunTest : public ApplicationFixture {
+protected:
+    std::string loopProgram(int rounds) {
+        return writeProgram("loop.trv", "USES VARS;\nBEGIN\n  I := 0;\n  WHILE I < " + std::to_string(rounds) +
+                                            " DO\n  BEGIN\n    INC(I); J := I * 2;\n    NEW(P); DISPOSE(P);\n  END;\n"
+                                            "  WRITELN(I);\nEND.\n");
+    }
+
+    // Runs `keys` on `program`; with `escAtTurn` above 0, Esc is pressed as that
+    // turn ends, the way a person stops a run somewhere in its middle.
+    void run(const std::string& keys, const std::string& program, int escAtTurn = 0) {
+        startScript("key " + keys + "\nidle\n", {program});
+        ASSERT_FALSE(HasFatalFailure());
+        int turns = 0;
+        app->setTurnObserver([this, &turns, escAtTurn] {
+            if (++turns == escAtTurn) app->platform().events().pushKey(0x011B);
+            return true;
+        });
+        app->run();
+    }
+
+    // The pixels of the variables window: cells, counters and the tree.
+    std::vector<std::uint8_t> variablesWindow() {
+        const GraphicsDevice& device = app->platform().graphics();
+        const Rect r = app->layout().variables;
+        std::vector<std::uint8_t> out;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                out.push_back(device.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width()) +
+                                              static_cast<std::size_t>(x)]);
+        return out;
+    }
+};
+
+// The same run animated (at no pace) draws everything as it happens.
+TEST_F(FastRunTest, WhatWasHeldBackIsShownWhenTheRunStopsOrWaits) {
+    const struct {
+        const char* what;
+        std::string program;
+        int escAtTurn;
+    } cases[] = {
+        {"READ of a cell just assigned",
+         writeProgram("read.trv", "USES VARS;\nBEGIN\n  I := 4; J := 3;\n  READ(J);\nEND.\n"), 0},
+        {"an error after assignments", writeProgram("bad.trv", "USES VARS;\nBEGIN\n  I := 4; J := I DIV 0;\nEND.\n"),
+         0},
+        {"Esc in the middle of a loop", loopProgram(100), 300},
+        {"the run's end", loopProgram(30), 0},
+    };
+    for (const auto& c : cases) {
+        run("Ctrl-F9", c.program, c.escAtTurn);
+        const std::vector<std::uint8_t> animated = variablesWindow();
+        const std::string status = app->messageBoxes().messageBoxOpen() ? "box" : "no box";
+        run("Alt-F9", c.program, c.escAtTurn);
+        EXPECT_EQ(variablesWindow(), animated) << c.what;
+        EXPECT_EQ(app->messageBoxes().messageBoxOpen() ? "box" : "no box", status) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vetlan
