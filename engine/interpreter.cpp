@@ -45,7 +45,8 @@ void Interpreter::clearLineCounters() { lineVisits_.fill(0); }
 void Interpreter::prepareLine(std::int16_t line) {
     lineNumber_ = line;
     removeForLinesAbove(line);
-    for (auto& slot : stringTable_) slot.clear();
+    // Only the slots up to the count can have been filled since the last line.
+    for (int i = 0; i < stringCount_; ++i) stringTable_[static_cast<std::size_t>(i)].clear();
     stringCount_ = 1;
     errorFlag_ = false;
     code_.codeCount = 0;

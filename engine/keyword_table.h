@@ -38,6 +38,13 @@ public:
 private:
     std::array<Entry, kCapacity> entries_{};
     int count_ = 0;  // 0..66
+    // For each letter A..Z, the entries whose names start with it (first > last: none).
+    std::array<int, 26> firstWithLetter_{};
+    std::array<int, 26> lastWithLetter_ = [] {
+        std::array<int, 26> none{};
+        none.fill(-1);
+        return none;
+    }();
 };
 
 }  // namespace vetlan

@@ -232,19 +232,18 @@ void Application::paceAnimation() {
     platform_->delay(commandLine_.paceMs);
 }
 
+// A run without animation moves the cursor at every line and may take and give
+// back nodes and memory at every turn: the status band and the counters are
+// shown once a frame then, and when the environment stops to wait.
 void Application::refreshStatus() {
+    if (!interactive_ && !switches_.animation && !platform_->presenter().frameDue()) return;
     const std::int32_t freeBytes = platform_->memory().freeTotal();
     if (freeBytes != shownFreeMemory_) {
         kit_->drawStatusField(kMemoryField, kMemoryWidth, freeMemoryText(freeBytes));
         shownFreeMemory_ = freeBytes;
     }
-    // A run without animation moves the cursor at every line and may take and
-    // give back nodes at every turn: the cursor's line and column and the
-    // counters are shown once a frame, and when the environment stops to wait.
-    if (interactive_ || switches_.animation || platform_->presenter().frameDue()) {
-        settleDisplay();
-        editor_->updateStatus();
-    }
+    settleDisplay();
+    editor_->updateStatus();
 }
 
 // What a run without animation has held back: the values of the cells and the
