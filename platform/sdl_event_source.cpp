@@ -89,10 +89,11 @@ bool SdlEventSource::waitFor(bool keyOnly) {
 // millisecond would cost more than the turn, and nobody types that fast.
 void SdlEventSource::pump() {
     const std::uint32_t now = SDL_GetTicks();
-    if (now == lastPoll_) return;
-    lastPoll_ = now;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    if (now != lastPoll_) {
+        lastPoll_ = now;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
     presenter_.presentIfDue(device_);
 }
 

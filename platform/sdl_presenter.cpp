@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics_device.h"
@@ -61,6 +62,20 @@ public:
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ && drawsInSoftware(renderer_)) {
+            // Without a GPU every frame would repaint the whole window; the
+            // window's own surface takes only the changed rectangles.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            if (surface && surface->format->BytesPerPixel == 4) {
+                onSurface_ = true;
+                SDL_SetWindowMinimumSize(window_, width, height * rowRepeat_);
+                needFullUpload_ = true;
+                frameLost_ = true;
+                return true;
+            }
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             close();
@@ -85,9 +100,15 @@ public:
         texture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
+        onSurface_ = false;
     }
 
     void present(GraphicsDevice& device) override {
+        if (onSurface_) {
+            lastPresent_ = SDL_GetTicks();
+            presentOnSurface(device);
+            return;
+        }
         if (!renderer_) return;
         lastPresent_ = SDL_GetTicks();
         // Nothing changed: the window shows the framebuffer already, and sending
@@ -116,10 +137,10 @@ public:
     void setPointerVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void toScreen(int& x, int& y) const override {
-        if (!renderer_) return;
+        if (!renderer_ && !onSurface_) return;
         SDL_Rect dest = destination();
         int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        outputSize(outW, outH);
         int winW = 0, winH = 0;
         SDL_GetWindowSize(window_, &winW, &winH);
         // Mouse positions come in window units; high-density screens have more pixels.
@@ -138,7 +159,7 @@ private:
     // bands fill the rest. A window of a whole multiple shows whole pixels.
     SDL_Rect destination() const {
         int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        outputSize(outW, outH);
         const int pictureH = height_ * rowRepeat_;
         int w = std::max(outW, 1), h = static_cast<int>(static_cast<long long>(w) * pictureH / width_);
         if (h > outH) {
@@ -148,21 +169,117 @@ private:
         return {(outW - w) / 2, (outH - h) / 2, w, h};
     }
 
-    // Converts the changed part of the framebuffer through the palette; a palette
-    // change repaints everything.
-    // False when nothing changed.
-    bool upload(GraphicsDevice& device) {
+    // The pixels the picture is drawn into: the renderer's, or the window surface's.
+    void outputSize(int& w, int& h) const {
+        if (renderer_) {
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            return;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        w = surface ? surface->w : 0;
+        h = surface ? surface->h : 0;
+    }
+
+    // A renderer whose drawing the processor does: SDL's own, or OpenGL
+    // carried out by a software rasteriser.
+    static bool drawsInSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+        if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+        if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned kGlRenderer = 0x1F01;
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        if (!name) return false;
+        const std::string_view text(reinterpret_cast<const char*>(name));
+        return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+               text.find("Software") != std::string_view::npos;
+    }
+
+    // The changed part of the framebuffer; a palette change or a new output
+    // repaints everything.
+    DirtyRect changedArea(GraphicsDevice& device) {
         DirtyRect d = device.takeDirty();
         if (device.takePaletteChanged() || needFullUpload_) {
             d = {0, 0, width_ - 1, height_ - 1};
             needFullUpload_ = false;
         }
-        if (d.empty()) return false;
-        std::uint32_t colours[256];
+        return d;
+    }
+
+    // The DAC's colours as the output's 32-bit pixels.
+    template <typename Map>
+    static void paletteOf(GraphicsDevice& device, std::uint32_t (&colours)[256], Map map) {
         for (int c = 0; c < 256; ++c) {
             Rgb rgb = device.presentedColour(c);
-            colours[c] = 0xFF000000u | static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+            colours[c] = map(rgb);
         }
+    }
+
+    // The changed rectangle, scaled as the renderer would scale it, written into
+    // the window surface and sent alone.
+    void presentOnSurface(GraphicsDevice& device) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || surface->format->BytesPerPixel != 4) return;
+        if (surface != lastSurface_ || surface->w != lastSurfaceW_ || surface->h != lastSurfaceH_) {
+            lastSurface_ = surface;
+            lastSurfaceW_ = surface->w;
+            lastSurfaceH_ = surface->h;
+            frameLost_ = true;
+        }
+        DirtyRect d = changedArea(device);
+        if (frameLost_) {
+            d = {0, 0, width_ - 1, height_ - 1};
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        if (d.empty()) return;
+        std::uint32_t colours[256];
+        paletteOf(device, colours, [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
+        const SDL_Rect dest = destination();
+        const int pictureH = height_ * rowRepeat_;
+        // Each output pixel shows the source pixel under its centre, as the
+        // renderer's nearest scaling does; these are the first output pixels
+        // of a source pixel, and the source pixel of an output one.
+        auto firstOut = [](int source, int outSize, int sourceSize) {
+            const long long twice = 2LL * source * outSize - sourceSize;
+            return twice <= 0 ? 0 : static_cast<int>((twice + 2LL * sourceSize - 1) / (2LL * sourceSize));
+        };
+        auto sourceOf = [](int out, int outSize, int sourceSize) {
+            return static_cast<int>((2LL * out + 1) * sourceSize / (2LL * outSize));
+        };
+        const int x0 = firstOut(d.x1, dest.w, width_), x1 = firstOut(d.x2 + 1, dest.w, width_);
+        const int y0 = firstOut(d.y1 * rowRepeat_, dest.h, pictureH), y1 = firstOut((d.y2 + 1) * rowRepeat_, dest.h, pictureH);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        const std::uint8_t* src = device.pixels();
+        auto* out = static_cast<std::uint8_t*>(surface->pixels);
+        for (int y = y0; y < y1; ++y) {
+            const int sy = sourceOf(y, dest.h, pictureH) / rowRepeat_;
+            const std::uint8_t* row = src + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width_);
+            auto* target = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(dest.y + y) * static_cast<std::size_t>(surface->pitch)) + dest.x;
+            for (int x = x0; x < x1; ++x)
+                target[x] = colours[row[sourceOf(x, dest.w, width_)]];
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (frameLost_) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_Rect area{dest.x + x0, dest.y + y0, x1 - x0, y1 - y0};
+            SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        }
+        frameLost_ = false;
+    }
+
+    // Converts the changed part of the framebuffer through the palette into the
+    // texture; false when nothing changed.
+    bool upload(GraphicsDevice& device) {
+        const DirtyRect d = changedArea(device);
+        if (d.empty()) return false;
+        std::uint32_t colours[256];
+        paletteOf(device, colours, [](Rgb rgb) {
+            return 0xFF000000u | static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+        });
         const std::uint8_t* src = device.pixels();
         for (int y = d.y1; y <= d.y2; ++y)
             for (int x = d.x1; x <= d.x2; ++x) {
@@ -185,6 +302,10 @@ private:
     std::vector<std::uint32_t> pixels_;
     bool needFullUpload_ = true;
     bool frameLost_ = true;  // the window's contents must be sent again, changed or not
+    bool onSurface_ = false;  // no GPU: the picture goes through the window surface
+    const SDL_Surface* lastSurface_ = nullptr;  // the surface the last frame went to
+    int lastSurfaceW_ = 0;
+    int lastSurfaceH_ = 0;
     std::uint32_t lastPresent_ = 0;
 };
 
