@@ -67,6 +67,8 @@ public:
             // window's own surface takes only the changed rectangles.
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
+            // Left to itself SDL would put the surface on a renderer of its own.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             SDL_Surface* surface = SDL_GetWindowSurface(window_);
             if (surface && surface->format->BytesPerPixel == 4) {
                 onSurface_ = true;
@@ -252,14 +254,25 @@ private:
         const int y0 = firstOut(d.y1 * rowRepeat_, dest.h, pictureH), y1 = firstOut((d.y2 + 1) * rowRepeat_, dest.h, pictureH);
         if (x1 <= x0 || y1 <= y0) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        columns_.resize(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x) columns_[static_cast<std::size_t>(x - x0)] = sourceOf(x, dest.w, width_);
         const std::uint8_t* src = device.pixels();
         auto* out = static_cast<std::uint8_t*>(surface->pixels);
+        auto rowAt = [&](int y) {
+            return reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(dest.y + y) * static_cast<std::size_t>(surface->pitch)) + dest.x + x0;
+        };
+        int previous = -1;
         for (int y = y0; y < y1; ++y) {
             const int sy = sourceOf(y, dest.h, pictureH) / rowRepeat_;
+            std::uint32_t* target = rowAt(y);
+            // A scaled picture repeats each row: the row above is copied.
+            if (sy == previous) {
+                std::copy_n(rowAt(y - 1), x1 - x0, target);
+                continue;
+            }
+            previous = sy;
             const std::uint8_t* row = src + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width_);
-            auto* target = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(dest.y + y) * static_cast<std::size_t>(surface->pitch)) + dest.x;
-            for (int x = x0; x < x1; ++x)
-                target[x] = colours[row[sourceOf(x, dest.w, width_)]];
+            for (std::size_t k = 0; k < columns_.size(); ++k) target[k] = colours[row[columns_[k]]];
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (frameLost_) {
@@ -303,6 +316,7 @@ private:
     bool needFullUpload_ = true;
     bool frameLost_ = true;  // the window's contents must be sent again, changed or not
     bool onSurface_ = false;  // no GPU: the picture goes through the window surface
+    std::vector<int> columns_;  // the source column of each output column being drawn
     const SDL_Surface* lastSurface_ = nullptr;  // the surface the last frame went to
     int lastSurfaceW_ = 0;
     int lastSurfaceH_ = 0;
