@@ -158,6 +158,10 @@ void ScriptedEventSource::fail(const std::string& path) {
     mouseEvents_.clear();
 }
 
+void ScriptedEventSource::pump() {
+    if (presenter_) presenter_->presentIfDue(device_);
+}
+
 void ScriptedEventSource::waitForInput() { waitFor(false); }
 
 bool ScriptedEventSource::waitForKey() {

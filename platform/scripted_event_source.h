@@ -43,7 +43,8 @@ public:
 
     void waitForInput() override;
     bool waitForKey() override;
-    void pump() override {}
+    // A window a script drives shows a run's frames as a person's would.
+    void pump() override;
     void pumpAtRest() override { waitForInput(); }
     bool ended() const override;
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/coarse_clock.h"
 #include "platform/graphics_device.h"
 #include "platform/key_table.h"
 #include "platform/presenter.h"
@@ -85,10 +86,11 @@ bool SdlEventSource::waitFor(bool keyOnly) {
     return !ended();
 }
 
-// A run polls on every turn; asking the window system more than once a
-// millisecond would cost more than the turn, and nobody types that fast.
+// A run polls on every turn; asking the window system more than once a clock
+// tick (a few milliseconds) would cost more than the turn, and nobody types
+// that fast.
 void SdlEventSource::pump() {
-    const std::uint32_t now = SDL_GetTicks();
+    const std::uint32_t now = coarseMilliseconds();
     if (now != lastPoll_) {
         lastPoll_ = now;
         SDL_Event e;

@@ -47,7 +47,7 @@ private:
     // character of the keyboard's layout; this is its scan code byte.
     int pendingTextScan_ = -1;
     std::uint8_t buttons_ = 0;
-    std::uint32_t lastPoll_ = 0;  // SDL ticks of the last pump that asked for events
+    std::uint32_t lastPoll_ = 0;  // coarse milliseconds of the last pump that asked for events
 };
 
 }  // namespace vetlan

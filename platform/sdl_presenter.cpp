@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/coarse_clock.h"
 #include "platform/graphics_device.h"
 #include "platform/presenter.h"
 
@@ -107,12 +108,12 @@ public:
 
     void present(GraphicsDevice& device) override {
         if (onSurface_) {
-            lastPresent_ = SDL_GetTicks();
+            lastPresent_ = coarseMilliseconds();
             presentOnSurface(device);
             return;
         }
         if (!renderer_) return;
-        lastPresent_ = SDL_GetTicks();
+        lastPresent_ = coarseMilliseconds();
         // Nothing changed: the window shows the framebuffer already, and sending
         // the same frame again would cost a whole repaint of the window.
         if (!upload(device) && !frameLost_) return;
@@ -134,7 +135,7 @@ public:
         present(device);
     }
 
-    bool frameDue() const override { return SDL_GetTicks() - lastPresent_ >= kFrameMs; }
+    bool frameDue() const override { return coarseMilliseconds() - lastPresent_ >= kFrameMs; }
 
     void setPointerVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
