@@ -260,7 +260,8 @@ private:
         const std::uint8_t* src = device.pixels();
         auto* out = static_cast<std::uint8_t*>(surface->pixels);
         auto rowAt = [&](int y) {
-            return reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(dest.y + y) * static_cast<std::size_t>(surface->pitch)) + dest.x + x0;
+            const std::size_t offset = static_cast<std::size_t>(dest.y + y) * static_cast<std::size_t>(surface->pitch);
+            return reinterpret_cast<std::uint32_t*>(out + offset) + dest.x + x0;
         };
         int previous = -1;
         for (int y = y0; y < y1; ++y) {

@@ -1,5 +1,5 @@
-// Loading the window module: beside the running program first, then where the
-// build put it.
+// Loading the window module: beside the running program (the build's folder),
+// then in ../lib/vetlan/modules/ from it, where an installed copy keeps it.
 
 #include "platform/window_system.h"
 
@@ -28,7 +28,8 @@ std::string programDirectory() {
 std::unique_ptr<WindowSystem> WindowSystem::load(std::string& error) {
     // The module stays loaded to the end: SDL keeps hooks in it until exit.
     void* module = nullptr;
-    for (const std::string& path : {programDirectory() + kModuleName, std::string(VETLAN_WINDOW_MODULE_PATH)}) {
+    const std::string directory = programDirectory();
+    for (const std::string& path : {directory + kModuleName, directory + "../lib/vetlan/modules/" + kModuleName}) {
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module) break;
     }
