@@ -252,7 +252,8 @@ private:
             return static_cast<int>((2LL * out + 1) * sourceSize / (2LL * outSize));
         };
         const int x0 = firstOut(d.x1, dest.w, width_), x1 = firstOut(d.x2 + 1, dest.w, width_);
-        const int y0 = firstOut(d.y1 * rowRepeat_, dest.h, pictureH), y1 = firstOut((d.y2 + 1) * rowRepeat_, dest.h, pictureH);
+        const int y0 = firstOut(d.y1 * rowRepeat_, dest.h, pictureH);
+        const int y1 = firstOut((d.y2 + 1) * rowRepeat_, dest.h, pictureH);
         if (x1 <= x0 || y1 <= y0) return;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         columns_.resize(static_cast<std::size_t>(x1 - x0));
