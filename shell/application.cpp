@@ -246,9 +246,10 @@ void Application::refreshStatus() {
     editor_->updateStatus();
 }
 
-// What a run without animation has held back: the values of the cells and the
-// editor's repaint. Drawn before anything is shown over them and whenever the
-// environment stops to wait, so the screen is then as if nothing was held back.
+// What a run without animation has held back: the counters, the values of the
+// cells and the editor's repaint. Drawn before anything is shown over them and
+// whenever the environment stops to wait, so the screen is then as if nothing
+// was held back.
 void Application::settleDisplay() {
     variablesWindow_->updateCounters();
     storePort_->drawOwedValues();
