@@ -25,6 +25,7 @@
 #include "gfx/error_code.h"
 #include "engine/internal_code.h"
 #include "engine/keyword_table.h"
+#include "engine/line_observer.h"
 #include "engine/program_output.h"
 #include "engine/program_text.h"
 #include "engine/read_port.h"
@@ -85,8 +86,37 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
+    // What a run carries from one line to the next, besides the text and the
+    // store: the open constructs and FOR loops, forLines, the control stack and
+    // skip mode, the declaration flags, the end line and the loop counters.
+    // Between two lines this is the whole of the engine's state; the timeline
+    // keeps it to step back over a line.
+    struct SessionState {
+        std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
+        int constructTop = 0;
+        std::array<ForEntry, kForCapacity> forStack{};
+        int forCount = 0;
+        std::array<ControlEntry, kControlCapacity + 1> controlStack{};
+        int controlTop = 0;
+        std::vector<std::int16_t> forLines;
+        bool skipping = false;
+        bool usesSeen = false;
+        bool varSeen = false;
+        bool bodyStarted = false;
+        bool prevEndedAtEol = false;
+        std::int16_t endLine = 2;
+        std::array<std::uint8_t, kLineVisitCount> lineVisits{};
+    };
+
     // The engine's reset: empty stacks and forLines, flags cleared, no run.
     void resetSession();
+    // Copies the state between lines into `out`, reusing its storage.
+    void saveSession(SessionState& out) const;
+    // Puts the engine back between two lines as `state` says, with no run
+    // active, no code executing and no error pending.
+    void restoreSession(const SessionState& state);
+    // Told at every line start; null: nobody.
+    void setLineObserver(LineObserver* observer) { lineObserver_ = observer; }
     // Every line counts as not yet started in this run.
     void clearLineCounters();
 
@@ -344,6 +374,7 @@ private:
     ProgramOutput& output_;
     ReadPort& read_;
     RandomGenerator& random_;
+    LineObserver* lineObserver_ = nullptr;
 
     // Lexer
     ShortText<kLineTextLength> lineText_;  // the line being compiled, copied once

@@ -16,6 +16,7 @@ constexpr std::int16_t kLastCountedLine = Interpreter::kLineVisitCount - 1;
 }  // namespace
 
 void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
+    if (lineObserver_) lineObserver_->lineStarting();
     std::int16_t line = text_.executionLineNumber();
     prepareLine(line);
     endLine_ = end;

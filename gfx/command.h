@@ -72,6 +72,9 @@ enum Command : std::uint16_t {
     cmSwitchAnimation = 205,    // option switch
     cmFastRun = 206,            // Alt-F9: run without animation
     cmSwitchWarnings = 207,     // option switch
+    cmStepBack = 210,           // Shift-F7: the timeline one line back
+    cmStepForward = 211,        // Shift-F8: the timeline one recorded line forward
+    cmBackToStart = 212,        // Alt-F7: the timeline back to the start of the run
     cmWordLeft = 502,           // Ctrl-grey Left, Ctrl-F
     cmWordRight = 503,          // Ctrl-grey Right, Ctrl-A
     cmDeleteWord = 515,         // Ctrl-T

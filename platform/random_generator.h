@@ -12,6 +12,8 @@ public:
 
     void seed(std::uint32_t value) { seed_ = value; }
     void seedFromClock();
+    // The generator's whole state; seed(state()) later repeats the same numbers.
+    std::uint32_t state() const { return seed_; }
 
     // A number in 0 .. range - 1; 0 when range <= 0.
     std::int32_t next(std::int32_t range) {

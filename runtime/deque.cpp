@@ -56,4 +56,16 @@ void Deque::clearDeque() {
     count = 0;
 }
 
+void Deque::restoreElements(const std::vector<Node*>& nodes) {
+    clearDeque();
+    for (Node* node : nodes) {
+        if (!memory_.charge(kElementBytes)) return;
+        auto* e = new DequeElement{nullptr, right, node};
+        if (right) right->next = e;
+        else left = e;
+        right = e;
+        ++count;
+    }
+}
+
 }  // namespace vetlan

@@ -5,6 +5,7 @@
 // is charged against the memory budget as the old heap would have charged it.
 
 #include <cstdint>
+#include <vector>
 
 #include "gfx/error_code.h"
 
@@ -43,6 +44,9 @@ public:
     void takeRight(VariableCell& pointer, VariableCell& err) { take(pointer, err, End::right); }
     bool isEmpty() const { return count == 0; }
     void clearDeque();
+    // The deque as the timeline kept it: these pointers from the left end. An
+    // element the budget cannot give is left out, as INL would leave it.
+    void restoreElements(const std::vector<Node*>& nodes);
 
     DequeElement* left = nullptr;   // first element; null when empty
     DequeElement* right = nullptr;  // last element; null when empty

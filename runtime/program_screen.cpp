@@ -30,6 +30,20 @@ void ProgramScreen::clearScreen() {
     draw();
 }
 
+void ProgramScreen::truncateOutput(int lineCount, std::string_view lastText) {
+    if (lineCount < 1) lineCount = 1;
+    while (count() > lineCount) {
+        lines.seekLine(lines.count());
+        lines.deleteLine();
+    }
+    lines.seekLine(lines.count());
+    lines.setLine(lastText);
+    // The view may have been scrolled past the lines that went.
+    if (verticalScroll > count() - 1) verticalScroll = count() > rows ? count() - rows : 0;
+    shownLine = -1;
+    gotoPosition(1, count());
+}
+
 void ProgramScreen::setScreenFocus(bool on) {
     screenFocused_ = on;
     setColour(7, colour(on ? 9 : 1));

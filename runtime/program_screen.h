@@ -38,6 +38,10 @@ public:
     void newLine();
     void write(std::string_view text);
     void clearScreen();
+    // The output as it stood earlier: the first `lineCount` lines, the last of
+    // them holding `lastText`. Lines are only taken away, never added, since
+    // the output before that point has not changed since.
+    void truncateOutput(int lineCount, std::string_view lastText);
     void setScreenFocus(bool on);
     bool screenFocused() const { return screenFocused_; }
 

@@ -26,6 +26,8 @@ namespace {
 // The status band's free-memory field and the activity mark.
 constexpr int kMemoryField = 12, kMemoryWidth = 56;
 constexpr int kIndicatorField = 230;
+// The timeline's place while stepped back, right of the activity mark.
+constexpr int kStepField = 250, kStepWidth = 160;
 
 std::string freeMemoryText(std::int32_t bytes) {
     char text[16];
@@ -114,6 +116,7 @@ bool Application::init(int& exitCode) {
                 return false;
             }
         }
+        if (!openTrace(exitCode)) return false;
         // A batch run is the fast run of the first line, with nobody watching.
         switches_.animation = false;
         events_.postPending(evCommand, cmRun);
@@ -163,6 +166,10 @@ void Application::openWorkspace() {
     output_ = std::make_unique<ScreenOutput>(*screen_);
     interpreter_ = std::make_unique<Interpreter>(*programText_, *storePort_, events_, *storePort_, *output_, *this,
                                                  platform_->random());
+    history_ = std::make_unique<RunHistory>(*interpreter_, *store_, *storePort_, *editor_, *screen_, *output_,
+                                            platform_->random());
+    // A batch run keeps a history only to write its trace.
+    if (batch()) history_->setRecording(!commandLine_.tracePath.empty());
     dialogs_ = std::make_unique<FileDialogs>(*context_, *this, layout_, *editor_, *messages_);
     dialogs_->selection.fileMask = commandLine_.fileMask;
     exitGuard_ = std::make_unique<ExitGuard>(events_, *editor_, *help_, *dialogs_, *this);
@@ -244,6 +251,11 @@ void Application::refreshStatus() {
     }
     settleDisplay();
     editor_->updateStatus();
+    const std::string step = history_->statusText();
+    if (step != shownStep_) {
+        kit_->drawStatusField(kStepField, kStepWidth, step);
+        shownStep_ = step;
+    }
 }
 
 // What a run without animation has held back: the counters, the values of the
@@ -362,6 +374,7 @@ void Application::resetStoreAndSession() {
     screen_->clearScreen();
     interpreter_->resetSession();
     interpreter_->clearLineCounters();
+    if (history_) history_->clear();
 }
 
 void Application::resetAfterLoad() { resetStoreAndSession(); }
@@ -385,6 +398,7 @@ bool Application::readWaiting() const { return read_->inputActive(); }
 
 void Application::startRead(int cell) {
     settleDisplay();
+    history_->readStarted();
     read_->startRead(cell);
 }
 

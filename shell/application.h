@@ -38,9 +38,11 @@
 #include "shell/menu_bar.h"
 #include "shell/editor_program_text.h"
 #include "shell/option_switches.h"
+#include "shell/run_history.h"
 #include "shell/screen_output.h"
 #include "shell/start_folder.h"
 #include "shell/store_adapter.h"
+#include "shell/trace_writer.h"
 
 namespace vetlan {
 
@@ -154,6 +156,7 @@ public:
     // which is how a driver bounds a program that loops within one line and
     // so never meets the Looping limit. Empty: nobody watches.
     void setTurnObserver(std::function<bool()> observer) { turnObserver_ = std::move(observer); }
+    RunHistory& history() { return *history_; }
 
 private:
     void enterStartFolder();
@@ -180,6 +183,8 @@ private:
     bool batchStepLimitReached();
     void pollRunKeys();
     void paceAnimation();
+    void moveThroughHistory(std::uint16_t command);
+    bool openTrace(int& exitCode);
 
     CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
@@ -208,6 +213,8 @@ private:
     std::unique_ptr<EditorProgramText> programText_;
     std::unique_ptr<ScreenOutput> output_;
     std::unique_ptr<Interpreter> interpreter_;
+    std::unique_ptr<RunHistory> history_;
+    std::unique_ptr<TraceWriter> trace_;
 
     bool interactive_ = true;    // the next turn waits for input
     int shownExecutionLine_ = 0; // the line an animated run last showed
@@ -217,6 +224,7 @@ private:
     StartFolder startFolder_ = StartFolder::ofUser();
     std::int32_t shownFreeMemory_ = -1;  // the figure last written to the status band
     char shownIndicator_ = 0;
+    std::string shownStep_;              // the timeline's field of the status band
     std::function<bool()> turnObserver_;
     bool rescued_ = false;  // the rescue copy was written (or tried) already
 };

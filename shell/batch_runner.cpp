@@ -110,6 +110,20 @@ bool Application::batchStepLimitReached() {
     return true;
 }
 
+// The trace is written as the run goes, step by step; a file that cannot be
+// made ends the batch run before it starts.
+bool Application::openTrace(int& exitCode) {
+    if (commandLine_.tracePath.empty()) return true;
+    trace_ = std::make_unique<TraceWriter>(*store_, *screen_);
+    if (!trace_->open(commandLine_.tracePath)) {
+        std::fprintf(stderr, "trov: cannot write %s\n", commandLine_.tracePath.c_str());
+        exitCode = 2;
+        return false;
+    }
+    history_->setStepSink([this](const RunHistory::StepRecord& step) { trace_->writeStep(step); });
+    return true;
+}
+
 std::vector<std::string> Application::screenLines() const {
     std::vector<std::string> out;
     for (const LineNode* n = screen_->lines.head(); n; n = n->next) out.push_back(n->text);

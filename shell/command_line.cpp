@@ -81,6 +81,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 error = "--max-steps takes a number of instructions (0: no limit)";
                 return false;
             }
+        } else if (a.starts_with("--trace=") && a.size() > 8) {
+            out.tracePath = a.substr(8);
         } else if (a.starts_with("--run=") && a.size() > 6) {
             out.runFile = a.substr(6);
         } else if (a == "--run" && i + 1 < args.size()) {

@@ -27,6 +27,7 @@ struct CommandLine {
     bool heapCheck = false;    // --heap-check: a batch run's heap findings as warnings
     // --max-steps=N: a batch run stops after N executed instructions; 0: never.
     std::uint64_t maxSteps = 10'000'000;
+    std::string tracePath;     // --trace=FILE.jsonl: one JSON object per executed line of a batch run
 };
 
 // Reads the arguments (argv without the program's name, UTF-8 as the system

@@ -7,6 +7,7 @@
 #include "gfx/command.h"
 #include "gfx/error_code.h"
 #include "platform/graphics_device.h"
+#include "platform/text_codec.h"
 #include "shell/application.h"
 
 namespace vetlan {
@@ -54,6 +55,8 @@ void Application::dispatch(Event& event) {
     if (event.kind == evMessage) showPostedMessage(event);
     interactive_ = !interpreter_->runActive() || anyReceiverHoldsInput();
     pollRunKeys();
+    history_->afterTurn(interpreter_->runActive() || interpreter_->codeActive(),
+                        interpreter_->errorFlag() ? lastMessageCode_ : 0, editor_->textColumn);
     if (!interpreter_->runActive() && switches_.restoreAnimation) switches_.restoreAfterFastRun();
     // A run hides the editor's cursor while the execution line moves; once it is
     // over the student sees again where the cursor stands, as after a key.
@@ -104,11 +107,26 @@ void Application::routeCommand(Event& event) {
         else switches_.toggleSwitch(event.code, *editor_, menuBar_->items());
         store_->warnings = switches_.warnings;
         events_.clearEvent(event);
+    } else if (event.code == cmStepBack || event.code == cmStepForward || event.code == cmBackToStart) {
+        moveThroughHistory(event.code);
+        events_.clearEvent(event);
     } else if (event.code == cmMacro) {
         expandMacro(*macros_, *editor_, events_, event);
     } else {
         editor_->handleEvent(event);
     }
+}
+
+// The timeline's keys work while no run goes on: the statement a Break leaves
+// running finishes first.
+void Application::moveThroughHistory(std::uint16_t command) {
+    if (interpreter_->codeActive()) return;
+    RunHistory::Move move = RunHistory::Move::none;
+    if (command == cmStepBack) move = history_->stepBack();
+    else if (command == cmStepForward) move = history_->stepForward();
+    else move = history_->backToStart();
+    if (move == RunHistory::Move::olderDropped)
+        boxes_->showWarning(true, "Более ранние шаги не сохранены: история заполнена."_cp);
 }
 
 void Application::showPostedMessage(const Event& event) {

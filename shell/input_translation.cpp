@@ -65,6 +65,9 @@ constexpr KeyCommand kKeyCommands[] = {
     {0x73E0, cmWordLeft},         // Ctrl-grey Left
     {0x74E0, cmWordRight},        // Ctrl-grey Right
     {0x4400, cmMenu},             // F10
+    {0x5A00, cmStepBack},         // Shift-F7
+    {0x5B00, cmStepForward},      // Shift-F8
+    {0x6E00, cmBackToStart},      // Alt-F7
 };
 
 constexpr std::uint16_t kSpaceKey = 0x3920;

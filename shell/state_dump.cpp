@@ -7,6 +7,7 @@
 #include "platform/text_codec.h"
 #include "runtime/heap_check.h"
 #include "shell/application.h"
+#include "shell/state_json.h"
 
 namespace vetlan {
 
@@ -44,6 +45,8 @@ const char* typeName(CellType type) {
     return "none";
 }
 
+}  // namespace
+
 json cellState(const VariableCell& cell, int index) {
     return {{"index", index},
             {"label", cp866ToUtf8(cell.label)},
@@ -51,6 +54,8 @@ json cellState(const VariableCell& cell, int index) {
             {"hasValue", cell.hasValue},
             {"text", cp866ToUtf8(cell.valueText())}};
 }
+
+namespace {
 
 json infoOf(const Node* node, const NodeHeap& heap) {
     if (!node || !heap.isLive(node) || !node->infoSet) return nullptr;

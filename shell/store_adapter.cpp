@@ -20,15 +20,22 @@ NodeRef StoreAdapter::refOf(const Node* node) const {
 
 std::int16_t StoreAdapter::varCount() const { return static_cast<std::int16_t>(store_.variables.nextCell()); }
 
-void StoreAdapter::setVarCount(std::int16_t count) { store_.variables.setNextCell(count); }
+void StoreAdapter::setVarCount(std::int16_t count) {
+    touchedParts |= spCells;
+    store_.variables.setNextCell(count);
+}
 
 std::string_view StoreAdapter::cellLabel(int index) const { return cell(index).label; }
 
 CellType StoreAdapter::cellType(int index) const { return cell(index).cellType; }
 
-void StoreAdapter::setCellLabel(int index, std::string_view label) { cell(index).label = label.substr(0, 4); }
+void StoreAdapter::setCellLabel(int index, std::string_view label) {
+    touchedParts |= spCells;
+    cell(index).label = label.substr(0, 4);
+}
 
 void StoreAdapter::declareCell(int index, CellType type) {
+    touchedParts |= spCells;
     VariableCell& c = cell(index);
     c.declare(std::string(c.label), type);
     c.drawCell();
@@ -45,6 +52,8 @@ std::int32_t StoreAdapter::value(int index) const {
 
 void StoreAdapter::assign(int index, std::int32_t v) {
     VariableCell& c = cell(index);
+    // Only a pointer's assignment counts references in the heap.
+    touchedParts |= c.cellType == CellType::Ptr ? spCells | spHeap : spCells;
     if (c.cellType == CellType::Ptr) {
         c.assign(CellValue::ofPtr(nodeOf(v)));
         return;
@@ -84,11 +93,15 @@ NodeFields StoreAdapter::node(NodeRef ref) const {
             refOf(n->lLink), refOf(n->rLink), n->alive, n->infoSet, n->lLinkSet, n->rLinkSet, n->slot};
 }
 
-NodeRef StoreAdapter::allocate() { return refOf(store_.heap.allocate()); }
+NodeRef StoreAdapter::allocate() {
+    touchedParts |= spHeap | spTree;
+    return refOf(store_.heap.allocate());
+}
 
 bool StoreAdapter::slotOccupied(int slot) const { return store_.treeView.slot(slot).occupied; }
 
 void StoreAdapter::placeNewNode(NodeRef ref, int slot) {
+    touchedParts |= spHeap | spTree;
     Node* n = nodeOf(ref);
     if (!n || !store_.heap.isTableNode(n)) return;
     n->alive = true;
@@ -98,44 +111,78 @@ void StoreAdapter::placeNewNode(NodeRef ref, int slot) {
     store_.treeView.occupyNew(slot);
 }
 
-void StoreAdapter::setInfo(NodeRef ref, unsigned char c) { store_.heap.setInfo(*nodeOf(ref), static_cast<char>(c)); }
+void StoreAdapter::setInfo(NodeRef ref, unsigned char c) {
+    touchedParts |= spHeap | spTree;
+    store_.heap.setInfo(*nodeOf(ref), static_cast<char>(c));
+}
 
-void StoreAdapter::setLTag(NodeRef ref, unsigned char c) { store_.heap.setLTag(*nodeOf(ref), static_cast<char>(c)); }
+void StoreAdapter::setLTag(NodeRef ref, unsigned char c) {
+    touchedParts |= spHeap | spTree;
+    store_.heap.setLTag(*nodeOf(ref), static_cast<char>(c));
+}
 
-void StoreAdapter::setRTag(NodeRef ref, unsigned char c) { store_.heap.setRTag(*nodeOf(ref), static_cast<char>(c)); }
+void StoreAdapter::setRTag(NodeRef ref, unsigned char c) {
+    touchedParts |= spHeap | spTree;
+    store_.heap.setRTag(*nodeOf(ref), static_cast<char>(c));
+}
 
 ErrorCode StoreAdapter::setLLink(NodeRef owner, NodeRef target) {
+    touchedParts |= spHeap | spTree;
     return store_.heap.setLLink(*nodeOf(owner), nodeOf(target));
 }
 
 ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
+    touchedParts |= spHeap | spTree;
     return store_.heap.setRLink(*nodeOf(owner), nodeOf(target));
 }
 
 void StoreAdapter::dispose(NodeRef ref) {
+    touchedParts |= spAllParts;
     Node* copy = nodeOf(ref);
     store_.heap.dispose(copy);
 }
 
-ErrorCode StoreAdapter::createTree(std::string_view text) { return store_.heap.createTree(text); }
+ErrorCode StoreAdapter::createTree(std::string_view text) {
+    touchedParts |= spAllParts;
+    return store_.heap.createTree(text);
+}
 
 void StoreAdapter::showFrom(int index) {
+    touchedParts |= spHeap | spTree;
     if (store_.treeView.showFrom(cell(index)) && treeLaidOutAnew) treeLaidOutAnew();
 }
 
 // --- Deque and stack ----------------------------------------------------------------------
 
-bool StoreAdapter::insertLeft(int index) { return store_.deque.insertLeft(cell(index)) == ecDeqOver; }
+bool StoreAdapter::insertLeft(int index) {
+    touchedParts |= spDeque;
+    return store_.deque.insertLeft(cell(index)) == ecDeqOver;
+}
 
-bool StoreAdapter::insertRight(int index) { return store_.deque.insertRight(cell(index)) == ecDeqOver; }
+bool StoreAdapter::insertRight(int index) {
+    touchedParts |= spDeque;
+    return store_.deque.insertRight(cell(index)) == ecDeqOver;
+}
 
-void StoreAdapter::takeLeft(int index, int errCell) { store_.deque.takeLeft(cell(index), cell(errCell)); }
+void StoreAdapter::takeLeft(int index, int errCell) {
+    touchedParts |= spDeque | spCells | spHeap;
+    store_.deque.takeLeft(cell(index), cell(errCell));
+}
 
-void StoreAdapter::takeRight(int index, int errCell) { store_.deque.takeRight(cell(index), cell(errCell)); }
+void StoreAdapter::takeRight(int index, int errCell) {
+    touchedParts |= spDeque | spCells | spHeap;
+    store_.deque.takeRight(cell(index), cell(errCell));
+}
 
-ErrorCode StoreAdapter::push(int index) { return store_.stack.push(cell(index)); }
+ErrorCode StoreAdapter::push(int index) {
+    touchedParts |= spStack | spHeap;
+    return store_.stack.push(cell(index));
+}
 
-ErrorCode StoreAdapter::pop(int index) { return store_.stack.pop(cell(index)); }
+ErrorCode StoreAdapter::pop(int index) {
+    touchedParts |= spStack | spCells | spHeap;
+    return store_.stack.pop(cell(index));
+}
 
 bool StoreAdapter::stackIsEmpty() const { return store_.stack.isEmpty(); }
 

@@ -9,6 +9,7 @@
 #include "engine/runtime_store_port.h"
 #include "engine/variable_store.h"
 #include "runtime/runtime_store.h"
+#include "runtime/store_image.h"
 
 namespace vetlan {
 
@@ -49,6 +50,10 @@ public:
     ErrorCode pop(int cell) override;
     bool stackIsEmpty() const override;
     bool warningsOn() const override { return store_.warnings; }
+
+    // The parts of the store (StorePart bits) the engine may have changed since
+    // the timeline last took them; it clears them once it has.
+    std::uint8_t touchedParts = spAllParts;
 
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;

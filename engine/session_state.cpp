@@ -1,0 +1,51 @@
+// Saving and restoring the state a run carries between lines, for the timeline.
+
+#include "engine/interpreter.h"
+
+namespace vetlan {
+
+void Interpreter::saveSession(SessionState& out) const {
+    out.constructStack = constructStack_;
+    out.constructTop = constructTop_;
+    out.forStack = forStack_;
+    out.forCount = forCount_;
+    out.controlStack = controlStack_;
+    out.controlTop = controlTop_;
+    out.forLines.assign(forLines_.begin(), forLines_.end());
+    out.skipping = skipping_;
+    out.usesSeen = usesSeen_;
+    out.varSeen = varSeen_;
+    out.bodyStarted = bodyStarted_;
+    out.prevEndedAtEol = prevEndedAtEol_;
+    out.endLine = endLine_;
+    out.lineVisits = lineVisits_;
+}
+
+void Interpreter::restoreSession(const SessionState& state) {
+    constructStack_ = state.constructStack;
+    constructTop_ = state.constructTop;
+    forStack_ = state.forStack;
+    forCount_ = state.forCount;
+    controlStack_ = state.controlStack;
+    controlTop_ = state.controlTop;
+    forLines_.assign(state.forLines.begin(), state.forLines.end());
+    skipping_ = state.skipping;
+    usesSeen_ = state.usesSeen;
+    varSeen_ = state.varSeen;
+    bodyStarted_ = state.bodyStarted;
+    prevEndedAtEol_ = state.prevEndedAtEol;
+    endLine_ = state.endLine;
+    lineVisits_ = state.lineVisits;
+    runActive_ = false;
+    codeActive_ = false;
+    errorFlag_ = false;
+    evalTop_ = 0;
+    typeTop_ = 0;
+    code_.pc = 0;
+    code_.codeCount = 0;
+    code_.stmtStart = 0;
+    token_ = tkEndOfLine;
+    saveLineStart();
+}
+
+}  // namespace vetlan

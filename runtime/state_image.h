@@ -1,0 +1,98 @@
+#pragma once
+// A state image: everything the timeline restores, as a few sections of bytes.
+// Each section is written field by field (never as a raw struct, whose padding
+// would differ between copies) and padded to whole 8-byte words, so that two
+// images compare and differ word by word.
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace vetlan {
+
+using ImageSection = std::vector<std::uint8_t>;
+using StateImage = std::vector<ImageSection>;
+
+// Appends fields to one section; finish pads it to whole words.
+class ImageWriter {
+public:
+    explicit ImageWriter(ImageSection& out) : out_(out) { out_.clear(); }
+
+    void u8(std::uint32_t v) { out_.push_back(static_cast<std::uint8_t>(v)); }
+    void u16(std::uint32_t v) {
+        u8(v & 0xFF);
+        u8(v >> 8 & 0xFF);
+    }
+    void u32(std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    // At most 255 bytes, after a length byte.
+    void text(std::string_view s) {
+        const std::size_t n = s.size() < 255 ? s.size() : 255;
+        u8(static_cast<std::uint32_t>(n));
+        out_.insert(out_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out_.insert(out_.end(), p, p + n);
+    }
+    void finish() {
+        while (out_.size() % 8 != 0) out_.push_back(0);
+    }
+
+private:
+    ImageSection& out_;
+};
+
+// Reads a section back in the order it was written. Reading past the end
+// gives zeros and marks the reader as failed, so a damaged section cannot
+// reach outside its bytes.
+class ImageReader {
+public:
+    explicit ImageReader(const ImageSection& in) : in_(in) {}
+
+    std::uint32_t u8() {
+        if (at_ >= in_.size()) {
+            failed_ = true;
+            return 0;
+        }
+        return in_[at_++];
+    }
+    std::uint32_t u16() {
+        const std::uint32_t low = u8();
+        return low | u8() << 8;
+    }
+    std::uint32_t u32() {
+        const std::uint32_t low = u16();
+        return low | u16() << 16;
+    }
+    std::string_view text() {
+        const std::size_t n = u8();
+        if (at_ + n > in_.size()) {
+            failed_ = true;
+            return {};
+        }
+        std::string_view s(reinterpret_cast<const char*>(in_.data() + at_), n);
+        at_ += n;
+        return s;
+    }
+    void bytes(void* data, std::size_t n) {
+        if (at_ + n > in_.size()) {
+            failed_ = true;
+            std::memset(data, 0, n);
+            return;
+        }
+        std::memcpy(data, in_.data() + at_, n);
+        at_ += n;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    const ImageSection& in_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace vetlan

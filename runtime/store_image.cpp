@@ -1,0 +1,195 @@
+#include "runtime/store_image.h"
+
+#include <string>
+
+#include "runtime/runtime_store.h"
+
+namespace vetlan {
+
+namespace {
+
+constexpr std::uint32_t kDanglingNumber = NodeHeap::kNodeCount + 1;
+constexpr std::size_t kColourCount = 13;
+constexpr std::size_t kLabelBytes = 4;
+
+std::uint32_t numberOf(const NodeHeap& heap, const Node* p) {
+    if (!p) return 0;
+    if (heap.isDangling(p)) return kDanglingNumber;
+    for (int i = 0; i < NodeHeap::kNodeCount; ++i)
+        if (&heap.node(i) == p) return static_cast<std::uint32_t>(i + 1);
+    return 0;
+}
+
+// The table is one array: a node's number is its place in it.
+std::uint32_t fastNumberOf(const NodeHeap& heap, const Node* p) {
+    if (!p) return 0;
+    if (heap.isDangling(p)) return kDanglingNumber;
+    if (heap.isTableNode(p)) return static_cast<std::uint32_t>(p - &heap.node(0) + 1);
+    return numberOf(heap, p);
+}
+
+Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
+    if (number == 0 || number > kDanglingNumber) return nullptr;
+    if (number == kDanglingNumber) return heap.danglingNode();
+    return &heap.node(static_cast<int>(number - 1));
+}
+
+// A cell in a fixed-size record: label, type, flags, value and colours.
+void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
+    char label[kLabelBytes] = {};
+    for (std::size_t i = 0; i < kLabelBytes && i < c.label.size(); ++i) label[i] = c.label[i];
+    out.u8(static_cast<std::uint32_t>(c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes));
+    out.bytes(label, kLabelBytes);
+    out.u8(static_cast<std::uint32_t>(c.cellType));
+    out.u8(c.hasValue ? 1 : 0);
+    out.u32(static_cast<std::uint32_t>(c.value.scalar));
+    out.u16(fastNumberOf(heap, c.value.node));
+    char colours[kColourCount] = {};
+    for (std::size_t i = 0; i < kColourCount && i < c.colors.size(); ++i) colours[i] = c.colors[i];
+    out.bytes(colours, kColourCount);
+    out.u8(static_cast<std::uint32_t>(c.colors.size() < kColourCount ? c.colors.size() : kColourCount));
+    out.u8(0);
+}
+
+void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
+    const std::size_t labelLength = in.u8();
+    char label[kLabelBytes];
+    in.bytes(label, kLabelBytes);
+    c.label.assign(label, labelLength < kLabelBytes ? labelLength : kLabelBytes);
+    const std::uint32_t type = in.u8();
+    c.cellType = type <= static_cast<std::uint32_t>(CellType::Ptr) ? static_cast<CellType>(type) : CellType::None;
+    c.hasValue = in.u8() != 0;
+    c.value.scalar = static_cast<std::int32_t>(in.u32());
+    c.value.node = nodeOf(heap, in.u16());
+    char colours[kColourCount];
+    in.bytes(colours, kColourCount);
+    const std::size_t colourCount = in.u8();
+    in.u8();
+    if (colourCount > 0) c.colors.assign(colours, colourCount < kColourCount ? colourCount : kColourCount);
+    // Markers are drawn again with the value; nothing of the old picture is left.
+    c.markerShown = false;
+    c.markerSlot = 0;
+}
+
+void saveNode(ImageWriter& out, const NodeHeap& heap, const Node& n) {
+    out.u16(static_cast<std::uint16_t>(n.refCount));
+    out.u8(n.slot);
+    out.u8(static_cast<std::uint8_t>(n.info));
+    out.u8(static_cast<std::uint8_t>(n.lTag));
+    out.u8(static_cast<std::uint8_t>(n.rTag));
+    out.u16(fastNumberOf(heap, n.lLink));
+    out.u16(fastNumberOf(heap, n.rLink));
+    out.u16(fastNumberOf(heap, n.parent));
+    out.u16(fastNumberOf(heap, n.root));
+    out.u8((n.alive ? 1u : 0u) | (n.infoSet ? 2u : 0u) | (n.lLinkSet ? 4u : 0u) | (n.rLinkSet ? 8u : 0u));
+    out.u8(0);
+}
+
+void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
+    n.refCount = static_cast<std::int16_t>(in.u16());
+    n.slot = static_cast<std::uint8_t>(in.u8());
+    n.info = static_cast<char>(in.u8());
+    n.lTag = static_cast<char>(in.u8());
+    n.rTag = static_cast<char>(in.u8());
+    n.lLink = nodeOf(heap, in.u16());
+    n.rLink = nodeOf(heap, in.u16());
+    n.parent = nodeOf(heap, in.u16());
+    n.root = nodeOf(heap, in.u16());
+    const std::uint32_t flags = in.u8();
+    in.u8();
+    n.alive = flags & 1u;
+    n.infoSet = flags & 2u;
+    n.lLinkSet = flags & 4u;
+    n.rLinkSet = flags & 8u;
+}
+
+}  // namespace
+
+void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts) {
+    const NodeHeap& heap = store.heap;
+    if (parts & spCells) {
+        ImageWriter w(*out.cells);
+        w.u32(static_cast<std::uint32_t>(store.variables.nextCell()));
+        for (int i = 1; i <= ProgramVariables::kCellCount; ++i) saveCell(w, heap, store.variables.cell(i));
+        w.finish();
+    }
+    if (parts & spHeap) {
+        ImageWriter w(*out.heap);
+        w.u16(fastNumberOf(heap, heap.viewRoot));
+        w.u16(fastNumberOf(heap, heap.createdRoot));
+        for (int i = 0; i < NodeHeap::kNodeCount; ++i) saveNode(w, heap, heap.node(i));
+        w.finish();
+    }
+    if (parts & spTree) {
+        ImageWriter w(*out.tree);
+        for (int s = 1; s <= TreeView::kSlotCount; ++s) {
+            const TreeSlot& t = store.treeView.slot(s);
+            w.u16(fastNumberOf(heap, t.node));
+            w.u8((t.occupied ? 1u : 0u) | (t.fresh ? 2u : 0u));
+        }
+        w.finish();
+    }
+    if (parts & spStack) {
+        ImageWriter w(*out.stack);
+        w.u32(static_cast<std::uint32_t>(store.stack.stackTop));
+        for (int k = 1; k <= store.stack.stackCapacity; ++k) saveCell(w, heap, store.stack.cell(k));
+        w.finish();
+    }
+    if (parts & spDeque) {
+        ImageWriter w(*out.deque);
+        w.u32(static_cast<std::uint32_t>(store.deque.count));
+        for (const DequeElement* e = store.deque.left; e; e = e->next) w.u16(fastNumberOf(heap, e->node));
+        w.finish();
+    }
+}
+
+bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
+    NodeHeap& heap = store.heap;
+    TreeView& view = store.treeView;
+    // The old picture goes first, while its slots still say what is drawn.
+    view.clearAllSlots();
+    view.blankTreeArea();
+
+    ImageReader heapIn(*in.heap);
+    heap.viewRoot = nodeOf(heap, heapIn.u16());
+    heap.createdRoot = nodeOf(heap, heapIn.u16());
+    for (int i = 0; i < NodeHeap::kNodeCount; ++i) loadNode(heapIn, heap, heap.node(i));
+
+    ImageReader cellsIn(*in.cells);
+    store.variables.setNextCell(static_cast<int>(cellsIn.u32()));
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) loadCell(cellsIn, heap, store.variables.cell(i));
+
+    ImageReader stackIn(*in.stack);
+    const auto stackTop = static_cast<int>(stackIn.u32());
+    store.stack.stackTop = stackTop >= 1 && stackTop <= store.stack.stackCapacity + 1 ? stackTop : 1;
+    for (int k = 1; k <= store.stack.stackCapacity; ++k) loadCell(stackIn, heap, store.stack.cell(k));
+
+    ImageReader dequeIn(*in.deque);
+    const std::size_t count = dequeIn.u32();
+    std::vector<Node*> elements(count <= in.deque->size() ? count : 0);
+    for (Node*& e : elements) e = nodeOf(heap, dequeIn.u16());
+    store.deque.restoreElements(elements);
+
+    ImageReader treeIn(*in.tree);
+    for (int s = 1; s <= TreeView::kSlotCount; ++s) {
+        TreeSlot& t = view.slot(s);
+        t.node = nodeOf(heap, treeIn.u16());
+        const std::uint32_t flags = treeIn.u8();
+        t.occupied = flags & 1u;
+        t.fresh = flags & 2u;
+        t.lLinkDrawn = t.rLinkDrawn = false;
+        t.lLinkShown = t.rLinkShown = nullptr;
+    }
+
+    const bool failed = heapIn.failed() || cellsIn.failed() || stackIn.failed() || dequeIn.failed() || treeIn.failed();
+    if (failed) {
+        store.resetStore();
+        return false;
+    }
+    for (int s = 1; s <= TreeView::kSlotCount; ++s) view.drawSlot(s);
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) store.variables.cell(i).drawCell();
+    for (int k = 1; k <= store.stack.stackCapacity; ++k) store.stack.cell(k).drawCell();
+    return true;
+}
+
+}  // namespace vetlan

@@ -1,0 +1,57 @@
+#pragma once
+// The runtime store as timeline sections, and back: the variable cells, the
+// node heap, the tree view's slots, the value stack and the deque. Pointers are
+// written as node numbers (0 nil, 1..256 the table, 257 the dangling node), so
+// an image names the same nodes whenever it is restored.
+
+#include "runtime/state_image.h"
+
+namespace vetlan {
+
+class RuntimeStore;
+
+// The parts of the store, as bits: which sections a save writes anew.
+enum StorePart : std::uint8_t {
+    spCells = 1,   // the variable cells and the next cell to declare
+    spHeap = 2,    // the nodes and the view and CREATE roots
+    spTree = 4,    // the tree view's slots
+    spStack = 8,   // the value stack
+    spDeque = 16,  // the deque
+    spAllParts = 31,
+};
+
+class StoreImage {
+public:
+    // The store's parts, each its own section.
+    struct Sections {
+        ImageSection* cells = nullptr;
+        ImageSection* heap = nullptr;
+        ImageSection* tree = nullptr;
+        ImageSection* stack = nullptr;
+        ImageSection* deque = nullptr;
+    };
+    struct ConstSections {
+        const ImageSection* cells = nullptr;
+        const ImageSection* heap = nullptr;
+        const ImageSection* tree = nullptr;
+        const ImageSection* stack = nullptr;
+        const ImageSection* deque = nullptr;
+    };
+
+    // Writes the sections of the parts named in `parts`; the others keep what
+    // they held.
+    static void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts);
+    // Puts every part back as the sections say and redraws the cells, the tree
+    // area and the stack. False, with the store left as reset, when a section
+    // cannot be read.
+    static bool restore(RuntimeStore& store, const ConstSections& in);
+
+    // Bytes of one cell's record in the cells and stack sections, of one node's
+    // in the heap section: the trace compares records to find what a line
+    // changed. Both sections start with a 4-byte header.
+    static constexpr std::size_t kHeaderBytes = 4;
+    static constexpr std::size_t kCellBytes = 28;
+    static constexpr std::size_t kNodeBytes = 16;
+};
+
+}  // namespace vetlan

@@ -1,0 +1,231 @@
+#include "shell/run_history.h"
+
+#include <cstdio>
+
+#include "editor/editor_window.h"
+#include "platform/random_generator.h"
+#include "platform/text_codec.h"
+#include "runtime/program_screen.h"
+#include "runtime/runtime_store.h"
+#include "runtime/store_image.h"
+#include "shell/screen_output.h"
+#include "shell/store_adapter.h"
+
+namespace vetlan {
+
+RunHistory::RunHistory(Interpreter& engine, RuntimeStore& store, StoreAdapter& port, EditorWindow& editor,
+                       ProgramScreen& screen, ScreenOutput& output, RandomGenerator& random)
+    : engine_(engine),
+      store_(store),
+      port_(port),
+      editor_(editor),
+      screen_(screen),
+      output_(output),
+      random_(random),
+      work_(kSectionCount) {
+    setRecording(true);
+}
+
+void RunHistory::setRecording(bool on) {
+    recording_ = on;
+    engine_.setLineObserver(on ? this : nullptr);
+    output_.setLogging(on);
+    clear();
+}
+
+void RunHistory::clear() {
+    timeline_.clear();
+    output_.takeStepLog();
+    resumed_ = true;
+}
+
+void RunHistory::readStarted() { port_.touchedParts |= spCells; }
+
+void RunHistory::lineStarting() {
+    record(0, 1);
+    stepLine_ = editor_.execution.executionLineNumber;
+}
+
+void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) {
+    if (!recording_) return;
+    if (wasBusy_ && !busy) {
+        record(errorCode, errorColumn);
+        // Until the next run the student may change what the engine's port
+        // does not see (browsing lays the tree out anew, a reset clears all).
+        resumed_ = true;
+    }
+    wasBusy_ = busy;
+}
+
+// --- Recording ----------------------------------------------------------------------
+
+void RunHistory::capture(std::uint8_t parts) {
+    saveEngine(work_[secEngine]);
+    saveRun(work_[secRun]);
+    StoreImage::save(store_,
+                     {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
+                     parts);
+    saveScreen(work_[secScreen]);
+}
+
+void RunHistory::record(std::uint16_t error, int column) {
+    capture(resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts);
+    port_.touchedParts = 0;
+    resumed_ = false;
+    std::string output = output_.takeStepLog();
+    if (!timeline_.started()) {
+        timeline_.start(work_);
+        return;
+    }
+    if (!stepSink_) {
+        timeline_.record(work_, std::move(output));
+        return;
+    }
+    const StateImage before = timeline_.current();
+    const std::string written = output;
+    if (timeline_.record(work_, std::move(output)))
+        stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
+}
+
+// The engine's state between lines, only the live entries of its stacks.
+void RunHistory::saveEngine(ImageSection& out) {
+    engine_.saveSession(session_);
+    const Interpreter::SessionState& s = session_;
+    ImageWriter w(out);
+    w.u8(static_cast<std::uint32_t>(s.constructTop));
+    for (int i = 0; i <= s.constructTop; ++i) {
+        const auto& e = s.constructStack[static_cast<std::size_t>(i)];
+        w.u8(e.kind);
+        w.u16(static_cast<std::uint16_t>(e.count));
+        w.u16(static_cast<std::uint16_t>(e.line));
+    }
+    w.u8(static_cast<std::uint32_t>(s.forCount));
+    for (int i = 0; i < s.forCount; ++i) {
+        const auto& e = s.forStack[static_cast<std::size_t>(i)];
+        w.text(e.name.view());
+        w.u8(e.direction);
+        w.u16(static_cast<std::uint16_t>(e.line));
+    }
+    w.u8(static_cast<std::uint32_t>(s.controlTop));
+    for (int i = 0; i <= s.controlTop; ++i) {
+        w.u8(s.controlStack[static_cast<std::size_t>(i)].kind);
+        w.u8(s.controlStack[static_cast<std::size_t>(i)].skip);
+    }
+    w.u16(static_cast<std::uint32_t>(s.forLines.size()));
+    for (std::int16_t line : s.forLines) w.u16(static_cast<std::uint16_t>(line));
+    w.u8((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) | (s.bodyStarted ? 8u : 0u) |
+         (s.prevEndedAtEol ? 16u : 0u));
+    w.u16(static_cast<std::uint16_t>(s.endLine));
+    w.bytes(s.lineVisits.data(), s.lineVisits.size());
+    w.finish();
+}
+
+void RunHistory::loadEngine(const ImageSection& in) {
+    Interpreter::SessionState s;
+    ImageReader r(in);
+    s.constructTop = static_cast<int>(r.u8());
+    if (s.constructTop > Interpreter::kConstructCapacity) s.constructTop = 0;
+    for (int i = 0; i <= s.constructTop; ++i) {
+        auto& e = s.constructStack[static_cast<std::size_t>(i)];
+        e.kind = static_cast<Opcode>(r.u8());
+        e.count = static_cast<std::int16_t>(r.u16());
+        e.line = static_cast<std::int16_t>(r.u16());
+    }
+    s.forCount = static_cast<int>(r.u8());
+    if (s.forCount > Interpreter::kForCapacity) s.forCount = 0;
+    for (int i = 0; i < s.forCount; ++i) {
+        auto& e = s.forStack[static_cast<std::size_t>(i)];
+        e.name.assign(r.text());
+        e.direction = static_cast<TokenCode>(r.u8());
+        e.line = static_cast<std::int16_t>(r.u16());
+    }
+    s.controlTop = static_cast<int>(r.u8());
+    if (s.controlTop > Interpreter::kControlCapacity) s.controlTop = 0;
+    for (int i = 0; i <= s.controlTop; ++i) {
+        s.controlStack[static_cast<std::size_t>(i)].kind = static_cast<std::uint8_t>(r.u8());
+        s.controlStack[static_cast<std::size_t>(i)].skip = static_cast<std::uint8_t>(r.u8());
+    }
+    const std::size_t forLines = r.u16();
+    for (std::size_t i = 0; i < forLines && !r.failed(); ++i) s.forLines.push_back(static_cast<std::int16_t>(r.u16()));
+    const std::uint32_t flags = r.u8();
+    s.skipping = flags & 1u;
+    s.usesSeen = flags & 2u;
+    s.varSeen = flags & 4u;
+    s.bodyStarted = flags & 8u;
+    s.prevEndedAtEol = flags & 16u;
+    s.endLine = static_cast<std::int16_t>(r.u16());
+    r.bytes(s.lineVisits.data(), s.lineVisits.size());
+    if (r.failed()) s = Interpreter::SessionState{};
+    engine_.restoreSession(s);
+}
+
+void RunHistory::saveRun(ImageSection& out) const {
+    ImageWriter w(out);
+    w.u16(static_cast<std::uint16_t>(editor_.execution.executionLineNumber));
+    w.u32(random_.state());
+    w.finish();
+}
+
+void RunHistory::saveScreen(ImageSection& out) const {
+    ImageWriter w(out);
+    w.u16(static_cast<std::uint16_t>(screen_.count()));
+    w.text(screen_.lines.tail()->text);
+    w.finish();
+}
+
+// --- Moving -------------------------------------------------------------------------
+
+RunHistory::Move RunHistory::stepBack() {
+    if (!timeline_.started()) return Move::none;
+    if (!timeline_.stepBack()) return timeline_.droppedSteps() > 0 ? Move::olderDropped : Move::none;
+    restoreCurrent();
+    return Move::moved;
+}
+
+RunHistory::Move RunHistory::stepForward() {
+    if (!timeline_.stepForward()) return Move::none;
+    // The lines the step wrote are written again, on the output as it stood.
+    output_.replay(timeline_.sideRecordOfLastStep());
+    restoreCurrent();
+    return Move::moved;
+}
+
+RunHistory::Move RunHistory::backToStart() {
+    if (!timeline_.started() || timeline_.position() == 0)
+        return timeline_.droppedSteps() > 0 ? Move::olderDropped : Move::none;
+    timeline_.backToStart();
+    restoreCurrent();
+    return Move::moved;
+}
+
+// The live objects take the current image. The program screen is only cut back
+// to it: the output before it is still on the screen.
+void RunHistory::restoreCurrent() {
+    const StateImage& image = timeline_.current();
+    loadEngine(image[secEngine]);
+    StoreImage::restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
+                                 &image[secDeque]});
+    ImageReader screen(image[secScreen]);
+    const auto lineCount = static_cast<int>(screen.u16());
+    const std::string_view lastLine = screen.text();
+    if (lineCount != screen_.count() || lastLine != screen_.lines.tail()->text)
+        screen_.truncateOutput(lineCount, lastLine);
+    ImageReader run(image[secRun]);
+    const auto line = static_cast<int>(run.u16());
+    random_.seed(run.u32());
+    editor_.gotoPosition(1, line);
+    work_ = image;
+    port_.touchedParts = 0;
+    resumed_ = true;
+    output_.takeStepLog();
+}
+
+std::string RunHistory::statusText() const {
+    if (!timeline_.started() || timeline_.atNewest()) return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %zu/%zu", std::string("шаг"_cp).c_str(),
+                  timeline_.droppedSteps() + timeline_.position(), timeline_.droppedSteps() + timeline_.stepCount());
+    return text;
+}
+
+}  // namespace vetlan
