@@ -2,14 +2,17 @@
 
 #include "engine/interpreter.h"
 
+#include <algorithm>
+
 namespace vetlan {
 
 void Interpreter::saveSession(SessionState& out) const {
-    out.constructStack = constructStack_;
+    // Only the live entries: the rest is never read before a push fills it.
+    std::copy_n(constructStack_.begin(), constructTop_ + 1, out.constructStack.begin());
     out.constructTop = constructTop_;
-    out.forStack = forStack_;
+    std::copy_n(forStack_.begin(), forCount_, out.forStack.begin());
     out.forCount = forCount_;
-    out.controlStack = controlStack_;
+    std::copy_n(controlStack_.begin(), controlTop_ + 1, out.controlStack.begin());
     out.controlTop = controlTop_;
     out.forLines.assign(forLines_.begin(), forLines_.end());
     out.skipping = skipping_;

@@ -14,12 +14,18 @@ namespace vetlan {
 using ImageSection = std::vector<std::uint8_t>;
 using StateImage = std::vector<ImageSection>;
 
-// Appends fields to one section; finish pads it to whole words.
+// Writes fields into one section: from its start, replacing what it held, or
+// over the bytes at `offset`, to patch a record in place.
 class ImageWriter {
 public:
     explicit ImageWriter(ImageSection& out) : out_(out) { out_.clear(); }
+    ImageWriter(ImageSection& out, std::size_t offset) : out_(out), at_(offset) {}
 
-    void u8(std::uint32_t v) { out_.push_back(static_cast<std::uint8_t>(v)); }
+    void u8(std::uint32_t v) {
+        if (at_ < out_.size()) out_[at_] = static_cast<std::uint8_t>(v);
+        else out_.push_back(static_cast<std::uint8_t>(v));
+        ++at_;
+    }
     void u16(std::uint32_t v) {
         u8(v & 0xFF);
         u8(v >> 8 & 0xFF);
@@ -32,18 +38,23 @@ public:
     void text(std::string_view s) {
         const std::size_t n = s.size() < 255 ? s.size() : 255;
         u8(static_cast<std::uint32_t>(n));
-        out_.insert(out_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+        bytes(s.data(), n);
     }
     void bytes(const void* data, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(data);
-        out_.insert(out_.end(), p, p + n);
+        if (at_ + n > out_.size()) out_.resize(at_ + n);
+        std::memcpy(out_.data() + at_, p, n);
+        at_ += n;
     }
+    // The section ends here, padded to whole words.
     void finish() {
+        out_.resize(at_);
         while (out_.size() % 8 != 0) out_.push_back(0);
     }
 
 private:
     ImageSection& out_;
+    std::size_t at_ = 0;
 };
 
 // Reads a section back in the order it was written. Reading past the end

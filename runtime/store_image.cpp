@@ -1,5 +1,6 @@
 #include "runtime/store_image.h"
 
+#include <cstring>
 #include <string>
 
 #include "runtime/runtime_store.h"
@@ -12,20 +13,12 @@ constexpr std::uint32_t kDanglingNumber = NodeHeap::kNodeCount + 1;
 constexpr std::size_t kColourCount = 13;
 constexpr std::size_t kLabelBytes = 4;
 
+// The table is one array: a node's number is its place in it.
 std::uint32_t numberOf(const NodeHeap& heap, const Node* p) {
     if (!p) return 0;
     if (heap.isDangling(p)) return kDanglingNumber;
-    for (int i = 0; i < NodeHeap::kNodeCount; ++i)
-        if (&heap.node(i) == p) return static_cast<std::uint32_t>(i + 1);
-    return 0;
-}
-
-// The table is one array: a node's number is its place in it.
-std::uint32_t fastNumberOf(const NodeHeap& heap, const Node* p) {
-    if (!p) return 0;
-    if (heap.isDangling(p)) return kDanglingNumber;
     if (heap.isTableNode(p)) return static_cast<std::uint32_t>(p - &heap.node(0) + 1);
-    return numberOf(heap, p);
+    return 0;
 }
 
 Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
@@ -34,21 +27,28 @@ Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
     return &heap.node(static_cast<int>(number - 1));
 }
 
-// A cell in a fixed-size record: label, type, flags, value and colours.
+void put16(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v & 0xFF);
+    at[1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
+}
+
+// A cell in a fixed-size record, made whole and written at once: label length
+// and label, type, hasValue, value, pointer, colours and their count.
 void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
-    char label[kLabelBytes] = {};
-    for (std::size_t i = 0; i < kLabelBytes && i < c.label.size(); ++i) label[i] = c.label[i];
-    out.u8(static_cast<std::uint32_t>(c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes));
-    out.bytes(label, kLabelBytes);
-    out.u8(static_cast<std::uint32_t>(c.cellType));
-    out.u8(c.hasValue ? 1 : 0);
-    out.u32(static_cast<std::uint32_t>(c.value.scalar));
-    out.u16(fastNumberOf(heap, c.value.node));
-    char colours[kColourCount] = {};
-    for (std::size_t i = 0; i < kColourCount && i < c.colors.size(); ++i) colours[i] = c.colors[i];
-    out.bytes(colours, kColourCount);
-    out.u8(static_cast<std::uint32_t>(c.colors.size() < kColourCount ? c.colors.size() : kColourCount));
-    out.u8(0);
+    std::uint8_t r[StoreImage::kCellBytes] = {};
+    const std::size_t labelLength = c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes;
+    r[0] = static_cast<std::uint8_t>(labelLength);
+    std::memcpy(r + 1, c.label.data(), labelLength);
+    r[5] = static_cast<std::uint8_t>(c.cellType);
+    r[6] = c.hasValue ? 1 : 0;
+    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
+    put16(r + 7, scalar & 0xFFFF);
+    put16(r + 9, scalar >> 16);
+    put16(r + 11, numberOf(heap, c.value.node));
+    const std::size_t colourCount = c.colors.size() < kColourCount ? c.colors.size() : kColourCount;
+    std::memcpy(r + 13, c.colors.data(), colourCount);
+    r[26] = static_cast<std::uint8_t>(colourCount);
+    out.bytes(r, sizeof r);
 }
 
 void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
@@ -72,17 +72,19 @@ void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
 }
 
 void saveNode(ImageWriter& out, const NodeHeap& heap, const Node& n) {
-    out.u16(static_cast<std::uint16_t>(n.refCount));
-    out.u8(n.slot);
-    out.u8(static_cast<std::uint8_t>(n.info));
-    out.u8(static_cast<std::uint8_t>(n.lTag));
-    out.u8(static_cast<std::uint8_t>(n.rTag));
-    out.u16(fastNumberOf(heap, n.lLink));
-    out.u16(fastNumberOf(heap, n.rLink));
-    out.u16(fastNumberOf(heap, n.parent));
-    out.u16(fastNumberOf(heap, n.root));
-    out.u8((n.alive ? 1u : 0u) | (n.infoSet ? 2u : 0u) | (n.lLinkSet ? 4u : 0u) | (n.rLinkSet ? 8u : 0u));
-    out.u8(0);
+    std::uint8_t r[StoreImage::kNodeBytes] = {};
+    put16(r, static_cast<std::uint16_t>(n.refCount));
+    r[2] = n.slot;
+    r[3] = static_cast<std::uint8_t>(n.info);
+    r[4] = static_cast<std::uint8_t>(n.lTag);
+    r[5] = static_cast<std::uint8_t>(n.rTag);
+    put16(r + 6, numberOf(heap, n.lLink));
+    put16(r + 8, numberOf(heap, n.rLink));
+    put16(r + 10, numberOf(heap, n.parent));
+    put16(r + 12, numberOf(heap, n.root));
+    r[14] = static_cast<std::uint8_t>((n.alive ? 1u : 0u) | (n.infoSet ? 2u : 0u) | (n.lLinkSet ? 4u : 0u) |
+                                      (n.rLinkSet ? 8u : 0u));
+    out.bytes(r, sizeof r);
 }
 
 void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
@@ -105,6 +107,35 @@ void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
 
 }  // namespace
 
+void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
+    static_assert(NodeHeap::kNodeCount == 256);
+    const std::size_t size = kHeaderBytes + NodeHeap::kNodeCount * kNodeBytes;
+    if (!shownValid_ || out.size() < size) {
+        ImageWriter w(out);
+        w.u16(numberOf(heap, heap.viewRoot));
+        w.u16(numberOf(heap, heap.createdRoot));
+        for (int i = 0; i < NodeHeap::kNodeCount; ++i) saveNode(w, heap, heap.node(i));
+        w.finish();
+        for (int i = 0; i < NodeHeap::kNodeCount; ++i) shownNodes_[static_cast<std::size_t>(i)] = heap.node(i);
+        shownValid_ = true;
+        return;
+    }
+    ImageWriter header(out, 0);
+    header.u16(numberOf(heap, heap.viewRoot));
+    header.u16(numberOf(heap, heap.createdRoot));
+    for (int i = 0; i < NodeHeap::kNodeCount; ++i) {
+        Node& shown = shownNodes_[static_cast<std::size_t>(i)];
+        const Node& n = heap.node(i);
+        // Nodes are compared as bytes: their padding is never written, so it
+        // stays as zero-filled as it started, and a false difference would
+        // only write the same record again.
+        if (std::memcmp(&shown, &n, sizeof(Node)) == 0) continue;
+        ImageWriter w(out, kHeaderBytes + static_cast<std::size_t>(i) * kNodeBytes);
+        saveNode(w, heap, n);
+        shown = n;
+    }
+}
+
 void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts) {
     const NodeHeap& heap = store.heap;
     if (parts & spCells) {
@@ -113,20 +144,17 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
         for (int i = 1; i <= ProgramVariables::kCellCount; ++i) saveCell(w, heap, store.variables.cell(i));
         w.finish();
     }
-    if (parts & spHeap) {
-        ImageWriter w(*out.heap);
-        w.u16(fastNumberOf(heap, heap.viewRoot));
-        w.u16(fastNumberOf(heap, heap.createdRoot));
-        for (int i = 0; i < NodeHeap::kNodeCount; ++i) saveNode(w, heap, heap.node(i));
-        w.finish();
-    }
+    if (parts & spHeap) saveHeap(heap, *out.heap);
     if (parts & spTree) {
-        ImageWriter w(*out.tree);
+        std::uint8_t slots[TreeView::kSlotCount * 3];
         for (int s = 1; s <= TreeView::kSlotCount; ++s) {
             const TreeSlot& t = store.treeView.slot(s);
-            w.u16(fastNumberOf(heap, t.node));
-            w.u8((t.occupied ? 1u : 0u) | (t.fresh ? 2u : 0u));
+            std::uint8_t* r = slots + (s - 1) * 3;
+            put16(r, numberOf(heap, t.node));
+            r[2] = static_cast<std::uint8_t>((t.occupied ? 1u : 0u) | (t.fresh ? 2u : 0u));
         }
+        ImageWriter w(*out.tree);
+        w.bytes(slots, sizeof slots);
         w.finish();
     }
     if (parts & spStack) {
@@ -138,12 +166,13 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
     if (parts & spDeque) {
         ImageWriter w(*out.deque);
         w.u32(static_cast<std::uint32_t>(store.deque.count));
-        for (const DequeElement* e = store.deque.left; e; e = e->next) w.u16(fastNumberOf(heap, e->node));
+        for (const DequeElement* e = store.deque.left; e; e = e->next) w.u16(numberOf(heap, e->node));
         w.finish();
     }
 }
 
 bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
+    shownValid_ = false;
     NodeHeap& heap = store.heap;
     TreeView& view = store.treeView;
     // The old picture goes first, while its slots still say what is drawn.

@@ -4,10 +4,14 @@
 // written as node numbers (0 nil, 1..256 the table, 257 the dangling node), so
 // an image names the same nodes whenever it is restored.
 
+#include <array>
+
+#include "runtime/node.h"
 #include "runtime/state_image.h"
 
 namespace vetlan {
 
+class NodeHeap;
 class RuntimeStore;
 
 // The parts of the store, as bits: which sections a save writes anew.
@@ -40,11 +44,11 @@ public:
 
     // Writes the sections of the parts named in `parts`; the others keep what
     // they held.
-    static void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts);
+    void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts);
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
-    static bool restore(RuntimeStore& store, const ConstSections& in);
+    bool restore(RuntimeStore& store, const ConstSections& in);
 
     // Bytes of one cell's record in the cells and stack sections, of one node's
     // in the heap section: the trace compares records to find what a line
@@ -52,6 +56,14 @@ public:
     static constexpr std::size_t kHeaderBytes = 4;
     static constexpr std::size_t kCellBytes = 28;
     static constexpr std::size_t kNodeBytes = 16;
+
+private:
+    void saveHeap(const NodeHeap& heap, ImageSection& out);
+
+    // The nodes as the heap section last showed them: a line changes few of
+    // the 256, and only those are written again.
+    std::array<Node, 256> shownNodes_{};
+    bool shownValid_ = false;
 };
 
 }  // namespace vetlan

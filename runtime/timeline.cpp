@@ -24,16 +24,14 @@ std::size_t wordsIn(std::size_t bytes) { return (bytes + kWordBytes - 1) / kWord
 
 }  // namespace
 
-std::size_t Timeline::Step::bytes() const {
-    return sizeof(Step) + changes.capacity() * sizeof(WordChange) + sizes.capacity() * sizeof(SectionSize) +
-           side.capacity();
-}
-
 void Timeline::clear() {
     started_ = false;
     checkpoint_.clear();
     current_.clear();
     steps_.clear();
+    changes_.clear();
+    sizes_.clear();
+    changesBase_ = sizesBase_ = 0;
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
@@ -46,16 +44,25 @@ void Timeline::start(const StateImage& image) {
     current_ = image;
 }
 
-// Equal words are passed over a block at a time: most of a line's image is
-// what the line before left.
-void Timeline::diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Step& step) {
+// Most of a line's image is what the line before left: equal sections are
+// passed over by one comparison, and within a changed one the words are
+// compared in a plain loop.
+void Timeline::diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step) {
     const std::size_t common = std::min(from.size(), to.size());
     if (from.size() == to.size() && std::memcmp(from.data(), to.data(), common) == 0) return;
+    const std::size_t commonWords = common / kWordBytes;
+    const std::uint8_t* a = from.data();
+    const std::uint8_t* b = to.data();
+    for (std::size_t w = 0; w < commonWords; ++w) {
+        std::uint64_t before, after;
+        std::memcpy(&before, a + w * kWordBytes, kWordBytes);
+        std::memcpy(&after, b + w * kWordBytes, kWordBytes);
+        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
+    }
     const std::size_t words = wordsIn(std::max(from.size(), to.size()));
-    for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t w = commonWords; w < words; ++w) {
         const std::uint64_t before = wordAt(from, w), after = wordAt(to, w);
-        if (before != after)
-            step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
+        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
     }
     if (from.size() != to.size())
         step.sizes.push_back(
@@ -67,19 +74,27 @@ bool Timeline::record(const StateImage& image, std::string sideRecord) {
         start(image);
         return false;
     }
-    Step step;
-    const std::size_t sections = std::max(current_.size(), image.size());
-    static const ImageSection kEmpty;
-    for (std::size_t s = 0; s < sections; ++s)
-        diffSection(static_cast<std::uint32_t>(s), s < current_.size() ? current_[s] : kEmpty,
-                    s < image.size() ? image[s] : kEmpty, step);
-    if (step.changes.empty() && step.sizes.empty() && sideRecord.empty()) return false;
     dropNewerSteps();
+    // The scratch step keeps its storage from line to line.
+    scratch_.changes.clear();
+    scratch_.sizes.clear();
+    if (current_.size() < image.size()) current_.resize(image.size());
+    for (std::size_t s = 0; s < image.size(); ++s) {
+        const std::size_t before = scratch_.changes.size() + scratch_.sizes.size();
+        diffSection(static_cast<std::uint32_t>(s), current_[s], image[s], scratch_);
+        if (scratch_.changes.size() + scratch_.sizes.size() != before) current_[s] = image[s];
+    }
+    if (scratch_.changes.empty() && scratch_.sizes.empty() && sideRecord.empty()) return false;
+    Step step;
+    step.firstChange = changesBase_ + changes_.size();
+    step.changeCount = static_cast<std::uint32_t>(scratch_.changes.size());
+    step.firstSize = sizesBase_ + sizes_.size();
+    step.sizeCount = static_cast<std::uint32_t>(scratch_.sizes.size());
+    changes_.insert(changes_.end(), scratch_.changes.begin(), scratch_.changes.end());
+    sizes_.insert(sizes_.end(), scratch_.sizes.begin(), scratch_.sizes.end());
     step.side = std::move(sideRecord);
-    step.changes.shrink_to_fit();
     bytes_ += step.bytes();
     steps_.push_back(std::move(step));
-    current_ = image;
     position_ = steps_.size();
     while (bytes_ > budget_ && steps_.size() > 1) dropOldestStep();
     return true;
@@ -87,15 +102,23 @@ bool Timeline::record(const StateImage& image, std::string sideRecord) {
 
 void Timeline::dropNewerSteps() {
     while (steps_.size() > position_) {
-        bytes_ -= steps_.back().bytes();
+        const Step& last = steps_.back();
+        changes_.resize(last.firstChange - changesBase_);
+        sizes_.resize(last.firstSize - sizesBase_);
+        bytes_ -= last.bytes();
         steps_.pop_back();
     }
 }
 
 // The checkpoint moves one step on: it becomes the image after the oldest step.
 void Timeline::dropOldestStep() {
-    apply(steps_.front(), Direction::forward, checkpoint_);
-    bytes_ -= steps_.front().bytes();
+    const Step& oldest = steps_.front();
+    apply(oldest, Direction::forward, checkpoint_);
+    changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(oldest.changeCount));
+    sizes_.erase(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(oldest.sizeCount));
+    changesBase_ += oldest.changeCount;
+    sizesBase_ += oldest.sizeCount;
+    bytes_ -= oldest.bytes();
     steps_.pop_front();
     ++dropped_;
     if (position_ > 0) --position_;
@@ -103,19 +126,22 @@ void Timeline::dropOldestStep() {
 
 // Sections are first widened to hold both sizes, then the words are written,
 // then the section takes the size of the side arrived at.
-void Timeline::apply(const Step& step, Direction direction, StateImage& image) {
+void Timeline::apply(const Step& step, Direction direction, StateImage& image) const {
     const bool forward = direction == Direction::forward;
-    for (const SectionSize& size : step.sizes) {
-        if (image.size() <= size.section) image.resize(size.section + 1);
-        image[size.section].resize(wordsIn(std::max(size.before, size.after)) * kWordBytes);
+    const auto sizes = sizes_.begin() + static_cast<std::ptrdiff_t>(step.firstSize - sizesBase_);
+    const auto changes = changes_.begin() + static_cast<std::ptrdiff_t>(step.firstChange - changesBase_);
+    for (auto size = sizes; size != sizes + step.sizeCount; ++size) {
+        if (image.size() <= size->section) image.resize(size->section + 1);
+        image[size->section].resize(wordsIn(std::max(size->before, size->after)) * kWordBytes);
     }
-    for (const WordChange& change : step.changes) {
-        if (image.size() <= change.section) image.resize(change.section + 1);
-        ImageSection& section = image[change.section];
-        if (section.size() < (change.word + 1) * kWordBytes) section.resize((change.word + 1) * kWordBytes);
-        setWord(section, change.word, forward ? change.after : change.before);
+    for (auto change = changes; change != changes + step.changeCount; ++change) {
+        if (image.size() <= change->section) image.resize(change->section + 1);
+        ImageSection& section = image[change->section];
+        if (section.size() < (change->word + 1) * kWordBytes) section.resize((change->word + 1) * kWordBytes);
+        setWord(section, change->word, forward ? change->after : change->before);
     }
-    for (const SectionSize& size : step.sizes) image[size.section].resize(forward ? size.after : size.before);
+    for (auto size = sizes; size != sizes + step.sizeCount; ++size)
+        image[size->section].resize(forward ? size->after : size->before);
 }
 
 bool Timeline::stepBack() {

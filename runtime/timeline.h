@@ -30,7 +30,8 @@ public:
     void start(const StateImage& image);
     // A step from the current image to `image`; the steps after the current
     // position are dropped first. Nothing is recorded, and false returned, when
-    // the image equals the current one.
+    // the image equals the current one and the side record is empty. The
+    // image has as many sections as the first one.
     bool record(const StateImage& image, std::string sideRecord);
 
     // One step back or forward; false when there is none. The current image
@@ -66,16 +67,26 @@ private:
         std::uint32_t before;  // bytes
         std::uint32_t after;
     };
+    // A step's changes lie in changes_ and sizes_, in step order, so that a
+    // step costs no allocation of its own.
     struct Step {
+        std::size_t firstChange = 0;  // counted from the first change ever recorded
+        std::uint32_t changeCount = 0;
+        std::size_t firstSize = 0;
+        std::uint32_t sizeCount = 0;
+        std::string side;
+        std::size_t bytes() const {
+            return sizeof(Step) + changeCount * sizeof(WordChange) + sizeCount * sizeof(SectionSize) + side.capacity();
+        }
+    };
+    struct Scratch {
         std::vector<WordChange> changes;
         std::vector<SectionSize> sizes;
-        std::string side;
-        std::size_t bytes() const;
     };
     enum class Direction { backward, forward };
 
-    static void diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Step& step);
-    static void apply(const Step& step, Direction direction, StateImage& image);
+    static void diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step);
+    void apply(const Step& step, Direction direction, StateImage& image) const;
     void dropNewerSteps();
     void dropOldestStep();
 
@@ -84,6 +95,11 @@ private:
     StateImage checkpoint_;     // the image at position 0
     StateImage current_;        // the image at position_
     std::deque<Step> steps_;    // step k leads from position k to k + 1
+    std::deque<WordChange> changes_;
+    std::deque<SectionSize> sizes_;
+    std::size_t changesBase_ = 0;  // the number of changes_[0]
+    std::size_t sizesBase_ = 0;
+    Scratch scratch_;           // the step being diffed
     std::size_t position_ = 0;
     std::size_t dropped_ = 0;
     std::size_t bytes_ = 0;     // what the steps take

@@ -62,7 +62,7 @@ void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) 
 void RunHistory::capture(std::uint8_t parts) {
     saveEngine(work_[secEngine]);
     saveRun(work_[secRun]);
-    StoreImage::save(store_,
+    storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
                      parts);
     saveScreen(work_[secScreen]);
@@ -87,30 +87,44 @@ void RunHistory::record(std::uint16_t error, int column) {
         stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
 }
 
-// The engine's state between lines, only the live entries of its stacks.
+// The engine's state between lines, only the live entries of its stacks. The
+// stacks are packed into a local buffer first: this runs at every line.
 void RunHistory::saveEngine(ImageSection& out) {
     engine_.saveSession(session_);
     const Interpreter::SessionState& s = session_;
-    ImageWriter w(out);
-    w.u8(static_cast<std::uint32_t>(s.constructTop));
+    constexpr std::size_t kStacksBytes = 1 + (Interpreter::kConstructCapacity + 1) * 5 + 1 +
+                                         Interpreter::kForCapacity * (2 + Interpreter::kIdentLength + 2) + 1 +
+                                         (Interpreter::kControlCapacity + 1) * 2;
+    std::uint8_t stacks[kStacksBytes];
+    std::size_t at = 0;
+    auto put8 = [&](std::uint32_t v) { stacks[at++] = static_cast<std::uint8_t>(v); };
+    auto put16 = [&](std::uint32_t v) {
+        put8(v & 0xFF);
+        put8(v >> 8 & 0xFF);
+    };
+    put8(static_cast<std::uint32_t>(s.constructTop));
     for (int i = 0; i <= s.constructTop; ++i) {
         const auto& e = s.constructStack[static_cast<std::size_t>(i)];
-        w.u8(e.kind);
-        w.u16(static_cast<std::uint16_t>(e.count));
-        w.u16(static_cast<std::uint16_t>(e.line));
+        put8(e.kind);
+        put16(static_cast<std::uint16_t>(e.count));
+        put16(static_cast<std::uint16_t>(e.line));
     }
-    w.u8(static_cast<std::uint32_t>(s.forCount));
+    put8(static_cast<std::uint32_t>(s.forCount));
     for (int i = 0; i < s.forCount; ++i) {
         const auto& e = s.forStack[static_cast<std::size_t>(i)];
-        w.text(e.name.view());
-        w.u8(e.direction);
-        w.u16(static_cast<std::uint16_t>(e.line));
+        put8(static_cast<std::uint32_t>(e.name.size()));
+        for (std::size_t c = 0; c < Interpreter::kIdentLength; ++c)
+            put8(c < e.name.size() ? static_cast<std::uint8_t>(e.name[c]) : 0);
+        put8(e.direction);
+        put16(static_cast<std::uint16_t>(e.line));
     }
-    w.u8(static_cast<std::uint32_t>(s.controlTop));
+    put8(static_cast<std::uint32_t>(s.controlTop));
     for (int i = 0; i <= s.controlTop; ++i) {
-        w.u8(s.controlStack[static_cast<std::size_t>(i)].kind);
-        w.u8(s.controlStack[static_cast<std::size_t>(i)].skip);
+        put8(s.controlStack[static_cast<std::size_t>(i)].kind);
+        put8(s.controlStack[static_cast<std::size_t>(i)].skip);
     }
+    ImageWriter w(out);
+    w.bytes(stacks, at);
     w.u16(static_cast<std::uint32_t>(s.forLines.size()));
     for (std::int16_t line : s.forLines) w.u16(static_cast<std::uint16_t>(line));
     w.u8((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) | (s.bodyStarted ? 8u : 0u) |
@@ -135,7 +149,10 @@ void RunHistory::loadEngine(const ImageSection& in) {
     if (s.forCount > Interpreter::kForCapacity) s.forCount = 0;
     for (int i = 0; i < s.forCount; ++i) {
         auto& e = s.forStack[static_cast<std::size_t>(i)];
-        e.name.assign(r.text());
+        const std::size_t length = r.u8();
+        char name[Interpreter::kIdentLength];
+        r.bytes(name, sizeof name);
+        e.name.assign(std::string_view(name, length < sizeof name ? length : sizeof name));
         e.direction = static_cast<TokenCode>(r.u8());
         e.line = static_cast<std::int16_t>(r.u16());
     }
@@ -203,7 +220,7 @@ RunHistory::Move RunHistory::backToStart() {
 void RunHistory::restoreCurrent() {
     const StateImage& image = timeline_.current();
     loadEngine(image[secEngine]);
-    StoreImage::restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
+    storeImage_.restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
                                  &image[secDeque]});
     ImageReader screen(image[secScreen]);
     const auto lineCount = static_cast<int>(screen.u16());

@@ -12,6 +12,7 @@
 
 #include "engine/interpreter.h"
 #include "engine/line_observer.h"
+#include "runtime/store_image.h"
 #include "runtime/timeline.h"
 
 namespace vetlan {
@@ -83,6 +84,7 @@ public:
 
     // "шаг 17/40" while stepped back; empty at the newest step or with no history.
     std::string statusText() const;
+    bool steppedBack() const { return timeline_.started() && !timeline_.atNewest(); }
     const Timeline& timeline() const { return timeline_; }
     Timeline& timeline() { return timeline_; }
 
@@ -103,6 +105,7 @@ private:
     ScreenOutput& output_;
     RandomGenerator& random_;
     Timeline timeline_;
+    StoreImage storeImage_;
     StateImage work_;                     // the live state as last taken
     Interpreter::SessionState session_;   // kept to reuse its storage
     bool recording_ = true;
