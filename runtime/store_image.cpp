@@ -110,6 +110,7 @@ void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
 void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     static_assert(NodeHeap::kNodeCount == 256);
     const std::size_t size = kHeaderBytes + NodeHeap::kNodeCount * kNodeBytes;
+    heapWritten_.clear();
     if (!shownValid_ || out.size() < size) {
         ImageWriter w(out);
         w.u16(numberOf(heap, heap.viewRoot));
@@ -123,16 +124,24 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     ImageWriter header(out, 0);
     header.u16(numberOf(heap, heap.viewRoot));
     header.u16(numberOf(heap, heap.createdRoot));
-    for (int i = 0; i < NodeHeap::kNodeCount; ++i) {
-        Node& shown = shownNodes_[static_cast<std::size_t>(i)];
-        const Node& n = heap.node(i);
-        // Nodes are compared as bytes: their padding is never written, so it
-        // stays as zero-filled as it started, and a false difference would
-        // only write the same record again.
-        if (std::memcmp(&shown, &n, sizeof(Node)) == 0) continue;
-        ImageWriter w(out, kHeaderBytes + static_cast<std::size_t>(i) * kNodeBytes);
-        saveNode(w, heap, n);
-        shown = n;
+    heapWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
+    // Nodes are compared as bytes, sixteen at a time first: their padding is
+    // never written, so it stays as zero-filled as it started, and a false
+    // difference would only write the same record again.
+    constexpr int kChunk = 16;
+    for (int first = 0; first < NodeHeap::kNodeCount; first += kChunk) {
+        if (std::memcmp(&shownNodes_[static_cast<std::size_t>(first)], &heap.node(first), kChunk * sizeof(Node)) == 0)
+            continue;
+        for (int i = first; i < first + kChunk; ++i) {
+            Node& shown = shownNodes_[static_cast<std::size_t>(i)];
+            const Node& n = heap.node(i);
+            if (std::memcmp(&shown, &n, sizeof(Node)) == 0) continue;
+            const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i) * kNodeBytes;
+            ImageWriter w(out, at);
+            saveNode(w, heap, n);
+            shown = n;
+            heapWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kNodeBytes)});
+        }
     }
 }
 

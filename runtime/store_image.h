@@ -8,6 +8,7 @@
 
 #include "runtime/node.h"
 #include "runtime/state_image.h"
+#include "runtime/timeline.h"
 
 namespace vetlan {
 
@@ -45,6 +46,9 @@ public:
     // Writes the sections of the parts named in `parts`; the others keep what
     // they held.
     void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts);
+    // The bytes of the heap section the last save wrote; empty when it wrote
+    // the whole section.
+    const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
@@ -64,6 +68,7 @@ private:
     // the 256, and only those are written again.
     std::array<Node, 256> shownNodes_{};
     bool shownValid_ = false;
+    std::vector<Timeline::ByteRange> heapWritten_;
 };
 
 }  // namespace vetlan

@@ -51,25 +51,42 @@ void Timeline::diffSection(std::uint32_t index, const ImageSection& from, const 
     const std::size_t common = std::min(from.size(), to.size());
     if (from.size() == to.size() && std::memcmp(from.data(), to.data(), common) == 0) return;
     const std::size_t commonWords = common / kWordBytes;
-    const std::uint8_t* a = from.data();
-    const std::uint8_t* b = to.data();
-    for (std::size_t w = 0; w < commonWords; ++w) {
-        std::uint64_t before, after;
-        std::memcpy(&before, a + w * kWordBytes, kWordBytes);
-        std::memcpy(&after, b + w * kWordBytes, kWordBytes);
-        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
-    }
+    diffWords(index, from, to, 0, commonWords, step);
     const std::size_t words = wordsIn(std::max(from.size(), to.size()));
-    for (std::size_t w = commonWords; w < words; ++w) {
-        const std::uint64_t before = wordAt(from, w), after = wordAt(to, w);
-        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
+    for (std::size_t tail = commonWords; tail < words; ++tail) {
+        const std::uint64_t before = wordAt(from, tail), after = wordAt(to, tail);
+        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(tail), before, after});
     }
     if (from.size() != to.size())
         step.sizes.push_back(
             {index, static_cast<std::uint32_t>(from.size()), static_cast<std::uint32_t>(to.size())});
 }
 
-bool Timeline::record(const StateImage& image, std::string sideRecord) {
+// Words first..end of two sections of at least that size. Four words at a
+// time are tested together; only a block that differs is looked at word by word.
+void Timeline::diffWords(std::uint32_t index, const ImageSection& from, const ImageSection& to, std::size_t first,
+                         std::size_t end, Scratch& step) {
+    constexpr std::size_t kBlock = 4;
+    const std::uint8_t* a = from.data();
+    const std::uint8_t* b = to.data();
+    std::size_t w = first;
+    for (; w + kBlock <= end; w += kBlock) {
+        std::uint64_t x[kBlock], y[kBlock];
+        std::memcpy(x, a + w * kWordBytes, sizeof x);
+        std::memcpy(y, b + w * kWordBytes, sizeof y);
+        if (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0) continue;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            if (x[k] != y[k]) step.changes.push_back({index, static_cast<std::uint32_t>(w + k), x[k], y[k]});
+    }
+    for (; w < end; ++w) {
+        std::uint64_t before, after;
+        std::memcpy(&before, a + w * kWordBytes, kWordBytes);
+        std::memcpy(&after, b + w * kWordBytes, kWordBytes);
+        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
+    }
+}
+
+bool Timeline::record(const StateImage& image, std::string sideRecord, const Hints* hints) {
     if (!started_) {
         start(image);
         return false;
@@ -80,9 +97,23 @@ bool Timeline::record(const StateImage& image, std::string sideRecord) {
     scratch_.sizes.clear();
     if (current_.size() < image.size()) current_.resize(image.size());
     for (std::size_t s = 0; s < image.size(); ++s) {
-        const std::size_t before = scratch_.changes.size() + scratch_.sizes.size();
-        diffSection(static_cast<std::uint32_t>(s), current_[s], image[s], scratch_);
-        if (scratch_.changes.size() + scratch_.sizes.size() != before) current_[s] = image[s];
+        if (hints && s < 32 && !(hints->writtenSections >> s & 1u)) continue;
+        const auto index = static_cast<std::uint32_t>(s);
+        const std::size_t changesBefore = scratch_.changes.size(), sizesBefore = scratch_.sizes.size();
+        const bool sameSize = current_[s].size() == image[s].size();
+        if (hints && s < hints->ranges.size() && !hints->ranges[s].empty() && sameSize) {
+            for (const ByteRange& r : hints->ranges[s])
+                diffWords(index, current_[s], image[s], r.from / kWordBytes,
+                          std::min(wordsIn(r.to), image[s].size() / kWordBytes), scratch_);
+        } else {
+            diffSection(index, current_[s], image[s], scratch_);
+        }
+        if (scratch_.sizes.size() != sizesBefore) {
+            current_[s] = image[s];
+        } else {
+            for (std::size_t c = changesBefore; c < scratch_.changes.size(); ++c)
+                setWord(current_[s], scratch_.changes[c].word, scratch_.changes[c].after);
+        }
     }
     if (scratch_.changes.empty() && scratch_.sizes.empty() && sideRecord.empty()) return false;
     Step step;

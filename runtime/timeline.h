@@ -23,6 +23,18 @@ public:
 
     explicit Timeline(std::size_t byteBudget = kDefaultBudget) : budget_(byteBudget) {}
 
+    // What the owner knows of an image it records, so that the comparison is
+    // spared: the sections it wrote since the last image (the others equal
+    // it), and for a section written only in places, the bytes written.
+    struct ByteRange {
+        std::uint32_t from = 0;  // first byte
+        std::uint32_t to = 0;    // past the last byte
+    };
+    struct Hints {
+        std::uint32_t writtenSections = ~0u;        // bit s: section s was written
+        std::vector<std::vector<ByteRange>> ranges;  // by section; empty: all of it
+    };
+
     // No history: the next record starts a new one.
     void clear();
     bool started() const { return started_; }
@@ -32,7 +44,7 @@ public:
     // position are dropped first. Nothing is recorded, and false returned, when
     // the image equals the current one and the side record is empty. The
     // image has as many sections as the first one.
-    bool record(const StateImage& image, std::string sideRecord);
+    bool record(const StateImage& image, std::string sideRecord, const Hints* hints = nullptr);
 
     // One step back or forward; false when there is none. The current image
     // follows.
@@ -86,6 +98,8 @@ private:
     enum class Direction { backward, forward };
 
     static void diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step);
+    static void diffWords(std::uint32_t index, const ImageSection& from, const ImageSection& to, std::size_t first,
+                          std::size_t end, Scratch& step);
     void apply(const Step& step, Direction direction, StateImage& image) const;
     void dropNewerSteps();
     void dropOldestStep();

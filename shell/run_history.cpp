@@ -44,6 +44,9 @@ void RunHistory::readStarted() { port_.touchedParts |= spCells; }
 void RunHistory::lineStarting() {
     record(0, 1);
     stepLine_ = editor_.execution.executionLineNumber;
+    // A continuous run's line start adds one to its own counter; any other
+    // start clears them all.
+    stepCounted_ = editor_.continuousRun && stepLine_ >= 0 && stepLine_ < Interpreter::kLineVisitCount;
 }
 
 void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) {
@@ -60,7 +63,7 @@ void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) 
 // --- Recording ----------------------------------------------------------------------
 
 void RunHistory::capture(std::uint8_t parts) {
-    saveEngine(work_[secEngine]);
+    saveEngine(work_[secEngine], work_[secVisits]);
     saveRun(work_[secRun]);
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
@@ -68,9 +71,31 @@ void RunHistory::capture(std::uint8_t parts) {
     saveScreen(work_[secScreen]);
 }
 
+// The sections of the store's parts, as bits of the timeline's hints.
+std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
+    std::uint32_t sections = 1u << secEngine | 1u << secRun | 1u << secScreen | 1u << secVisits;
+    if (parts & spCells) sections |= 1u << secCells;
+    if (parts & spHeap) sections |= 1u << secHeap;
+    if (parts & spTree) sections |= 1u << secTree;
+    if (parts & spStack) sections |= 1u << secStack;
+    if (parts & spDeque) sections |= 1u << secDeque;
+    return sections;
+}
+
 void RunHistory::record(std::uint16_t error, int column) {
-    capture(resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts);
+    const std::uint8_t parts = resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts;
+    capture(parts);
     port_.touchedParts = 0;
+    hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts);
+    hints_.ranges.resize(kSectionCount);
+    for (auto& ranges : hints_.ranges) ranges.clear();
+    if (!resumed_) {
+        hints_.ranges[secHeap] = storeImage_.heapWritten();
+        if (stepCounted_) {
+            const auto line = static_cast<std::uint32_t>(stepLine_);
+            hints_.ranges[secVisits] = {{line, line + 1}};
+        }
+    }
     resumed_ = false;
     std::string output = output_.takeStepLog();
     if (!timeline_.started()) {
@@ -78,18 +103,18 @@ void RunHistory::record(std::uint16_t error, int column) {
         return;
     }
     if (!stepSink_) {
-        timeline_.record(work_, std::move(output));
+        timeline_.record(work_, std::move(output), &hints_);
         return;
     }
     const StateImage before = timeline_.current();
     const std::string written = output;
-    if (timeline_.record(work_, std::move(output)))
+    if (timeline_.record(work_, std::move(output), &hints_))
         stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
 }
 
 // The engine's state between lines, only the live entries of its stacks. The
 // stacks are packed into a local buffer first: this runs at every line.
-void RunHistory::saveEngine(ImageSection& out) {
+void RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
     engine_.saveSession(session_);
     const Interpreter::SessionState& s = session_;
     constexpr std::size_t kStacksBytes = 1 + (Interpreter::kConstructCapacity + 1) * 5 + 1 +
@@ -130,11 +155,13 @@ void RunHistory::saveEngine(ImageSection& out) {
     w.u8((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) | (s.bodyStarted ? 8u : 0u) |
          (s.prevEndedAtEol ? 16u : 0u));
     w.u16(static_cast<std::uint16_t>(s.endLine));
-    w.bytes(s.lineVisits.data(), s.lineVisits.size());
     w.finish();
+    ImageWriter counters(visits);
+    counters.bytes(s.lineVisits.data(), s.lineVisits.size());
+    counters.finish();
 }
 
-void RunHistory::loadEngine(const ImageSection& in) {
+void RunHistory::loadEngine(const ImageSection& in, const ImageSection& visits) {
     Interpreter::SessionState s;
     ImageReader r(in);
     s.constructTop = static_cast<int>(r.u8());
@@ -171,8 +198,9 @@ void RunHistory::loadEngine(const ImageSection& in) {
     s.bodyStarted = flags & 8u;
     s.prevEndedAtEol = flags & 16u;
     s.endLine = static_cast<std::int16_t>(r.u16());
-    r.bytes(s.lineVisits.data(), s.lineVisits.size());
-    if (r.failed()) s = Interpreter::SessionState{};
+    ImageReader counters(visits);
+    counters.bytes(s.lineVisits.data(), s.lineVisits.size());
+    if (r.failed() || counters.failed()) s = Interpreter::SessionState{};
     engine_.restoreSession(s);
 }
 
@@ -219,7 +247,7 @@ RunHistory::Move RunHistory::backToStart() {
 // to it: the output before it is still on the screen.
 void RunHistory::restoreCurrent() {
     const StateImage& image = timeline_.current();
-    loadEngine(image[secEngine]);
+    loadEngine(image[secEngine], image[secVisits]);
     storeImage_.restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
                                  &image[secDeque]});
     ImageReader screen(image[secScreen]);

@@ -36,6 +36,7 @@ public:
         secStack,
         secDeque,
         secScreen,  // the number of output lines and the last one's text
+        secVisits,  // the engine's loop counters, a byte per line
         kSectionCount,
     };
 
@@ -89,11 +90,12 @@ public:
     Timeline& timeline() { return timeline_; }
 
 private:
+    static std::uint32_t sectionsOf(std::uint8_t parts);
     void capture(std::uint8_t parts);
     void record(std::uint16_t error, int column);
     void restoreCurrent();
-    void saveEngine(ImageSection& out);
-    void loadEngine(const ImageSection& in);
+    void saveEngine(ImageSection& out, ImageSection& visits);
+    void loadEngine(const ImageSection& in, const ImageSection& visits);
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
 
@@ -106,12 +108,14 @@ private:
     RandomGenerator& random_;
     Timeline timeline_;
     StoreImage storeImage_;
+    Timeline::Hints hints_;               // kept to reuse its storage
     StateImage work_;                     // the live state as last taken
     Interpreter::SessionState session_;   // kept to reuse its storage
     bool recording_ = true;
     bool wasBusy_ = false;                // a run was going on at the last turn
     bool resumed_ = true;                 // the next capture follows a pause: take every part
     int stepLine_ = 0;                    // the line the step being recorded started on
+    bool stepCounted_ = false;            // that line's start only counted it, clearing no counter
     std::function<void(const StepRecord&)> stepSink_;
 };
 

@@ -1,0 +1,243 @@
+// The timeline in the whole environment: every example and generated programs
+// stepped back to their start and forward again, each step restoring the
+// state the run had when it first passed there; a run continued from a point
+// stepped back to; a wrong link fixed in the past; READ replayed; the bound of
+// the history with its notice.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "application_fixture.h"
+#include "gfx/command.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+
+namespace vetlan {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class RunHistoryTest : public ApplicationFixture {
+protected:
+    // What a step puts back, as the state dump shows it: not the run flags
+    // (the run was going on when it passed there) and not the boxes.
+    json restoredState(const std::string& name) {
+        app->writeState(path(name));
+        json s = readState(name);
+        return {{"cells", s["cells"]},   {"stack", s["stack"]}, {"deque", s["deque"]},
+                {"heap", s["heap"]},     {"tree", s["tree"]},   {"screen", s["screen"]},
+                {"line", s["editor"]["executionLine"]}};
+    }
+
+    // Runs the program from its first line with `inputs` typed for READ,
+    // keeping the dump of every step as the run records it.
+    std::map<std::size_t, json> runRecording(const std::string& program, const std::vector<std::string>& inputs) {
+        std::string script = "key Ctrl-F9\nidle\n";
+        for (const std::string& value : inputs) script += "type " + value + "\nkey Enter\nidle\n";
+        std::map<std::size_t, json> dumps;
+        startScript("state fresh.json\n" + script, {program});
+        if (HasFatalFailure()) return dumps;
+        app->history().setStepSink([&](const RunHistory::StepRecord&) {
+            dumps[app->history().timeline().position()] = restoredState("step.json");
+        });
+        app->run();
+        json fresh = readState("fresh.json");
+        dumps[0] = {{"cells", fresh["cells"]}, {"stack", fresh["stack"]}, {"deque", fresh["deque"]},
+                    {"heap", fresh["heap"]},   {"tree", fresh["tree"]},   {"screen", fresh["screen"]},
+                    {"line", fresh["editor"]["executionLine"]}};
+        return dumps;
+    }
+
+    // Back to the start one step at a time, then forward to the newest step:
+    // every state is the one recorded.
+    void expectRoundTrip(const std::map<std::size_t, json>& dumps) {
+        RunHistory& history = app->history();
+        const std::size_t newest = history.timeline().stepCount();
+        ASSERT_GT(newest, 0u);
+        ASSERT_EQ(dumps.size(), newest + 1);
+        for (std::size_t p = newest; p-- > 0;) {
+            ASSERT_EQ(history.stepBack(), RunHistory::Move::moved);
+            ASSERT_EQ(restoredState("back.json"), dumps.at(p)) << "back to step " << p;
+        }
+        EXPECT_EQ(history.stepBack(), RunHistory::Move::none);
+        for (std::size_t p = 1; p <= newest; ++p) {
+            ASSERT_EQ(history.stepForward(), RunHistory::Move::moved);
+            ASSERT_EQ(restoredState("forward.json"), dumps.at(p)) << "forward to step " << p;
+        }
+        EXPECT_EQ(history.stepForward(), RunHistory::Move::none);
+    }
+
+    // The same program run again, stepped back with the keys to the middle of
+    // its run and run on from there with F9, ends as its first run did, the
+    // numbers RANDOM gave included.
+    void expectContinuedRunEndsTheSame(const std::string& program, std::size_t steps, bool errorBox) {
+        std::string script = "key Ctrl-F9\nidle\nstate first.json\n";
+        if (errorBox) script += "key Esc\nidle\n";
+        for (std::size_t k = 0; k < steps / 2; ++k) script += "key Shift-F7\n";
+        script += "idle\nkey F9\nidle\nstate again.json\n";
+        runScript(script, {program});
+        json first = readState("first.json"), again = readState("again.json");
+        for (const char* part : {"cells", "stack", "deque", "heap", "tree", "screen"})
+            EXPECT_EQ(again[part], first[part]) << part;
+        EXPECT_EQ(again["editor"]["executionLine"], first["editor"]["executionLine"]);
+    }
+};
+
+struct ExampleCase {
+    const char* name;
+    std::vector<std::string> inputs;
+};
+
+TEST_F(RunHistoryTest, EveryExampleStepsBackToItsStartAndForwardAgain) {
+    const std::vector<ExampleCase> examples = {
+        {"LIST.TRV", {}},      {"PREORDER.TRV", {}}, {"INORDER.TRV", {}}, {"POSTORDER.TRV", {}},
+        {"QUEUE.TRV", {}},     {"THREAD.TRV", {}},   {"DISPOSE.TRV", {}}, {"COUNT.TRV", {}},
+        {"MISTAKES.TRV", {}},  {"READSUM.TRV", {"3", "10", "20", "-5"}},
+    };
+    for (const ExampleCase& example : examples) {
+        SCOPED_TRACE(example.name);
+        // The built copies, in code page 866 as the environment reads them.
+        const std::string program = cp866ToUtf8(programDirectory()) + example.name;
+        auto dumps = runRecording(program, example.inputs);
+        expectRoundTrip(dumps);
+        if (example.inputs.empty()) {
+            const bool errorBox = app->messageBoxes().messageBoxOpen();
+            expectContinuedRunEndsTheSame(program, dumps.size() - 1, errorBox);
+        }
+    }
+}
+
+// Straight-line programs drawn from every kind of statement, RANDOM included,
+// with the errors some of them run into.
+std::string generatedProgram(unsigned seed) {
+    static const std::vector<std::string> statements = {
+        "I := I + 1;",
+        "J := (J * 3 + I) MOD 17;",
+        "K := RANDOM(100); WRITE(K, ' ');",
+        "A := CHR(65 + I MOD 26);",
+        "L := ODD(J);",
+        "NEW(P); P^.INFO := A;",
+        "IF P <> NIL THEN P^.LLINK := Q;",
+        "Q := P;",
+        "IF Q <> NIL THEN NEW(Q^.RLINK);",
+        "WRITE(I, ' ');",
+        "WRITELN(J);",
+        "PUSH(I);",
+        "IF NOT EMPTY THEN POP(K);",
+        "IF P <> NIL THEN INR(P);",
+        "OUTL(R, O);",
+        "FOR K := 1 TO 3 DO INC(J);",
+        "WHILE I < 5 DO INC(I);",
+        "CREATE('DBFACEG'); SHOW(R);",
+        "IF L THEN BEGIN\n  WRITE('T');\nEND\nELSE WRITE('F');",
+        "REPEAT DEC(J) UNTIL J < 3;",
+        "IF R <> NIL THEN R^.RLINK^.INFO := 'Z';",
+        "IF P <> NIL THEN BEGIN DISPOSE(P); P := NIL; END;",
+    };
+    std::mt19937 random(seed);
+    std::string text = "USES VARS;\nBEGIN\nI := 0; J := 1; K := 0; L := FALSE; A := 'A';\nP := NIL; Q := NIL; R := NIL;\n";
+    for (int line = 0; line < 30; ++line) text += statements[random() % statements.size()] + "\n";
+    return text + "END.\n";
+}
+
+TEST_F(RunHistoryTest, GeneratedProgramsStepBackToTheirStartAndForwardAgain) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string program = writeProgram("GEN.TRV", generatedProgram(seed));
+        auto dumps = runRecording(program, {});
+        expectRoundTrip(dumps);
+        const bool errorBox = app->messageBoxes().messageBoxOpen();
+        expectContinuedRunEndsTheSame(program, dumps.size() - 1, errorBox);
+    }
+}
+
+// A link set to the wrong pointer stops the run two lines later; stepping back
+// over the failing line and the link, fixing it and going on ends with the
+// right tree.
+TEST_F(RunHistoryTest, AWrongLinkIsFixedInThePastAndTheRunGoesOn) {
+    const std::string program = writeProgram("LINK.TRV",
+                                             "USES VARS;\n"
+                                             "BEGIN\n"
+                                             "  NEW(P); P^.INFO := 'A';\n"
+                                             "  NEW(Q); Q^.INFO := 'B'; R := NIL;\n"
+                                             "  P^.LLINK := R;\n"
+                                             "  P^.LLINK^.INFO := 'C';\n"
+                                             "  WRITE(P^.INFO, P^.LLINK^.INFO);\n"
+                                             "END.\n");
+    runScript("key Ctrl-F9\nidle\nstate failed.json\nkey Esc\nidle\n"
+              "key Shift-F7\nkey Shift-F7\nidle\nstate back.json\n"
+              "key End Backspace Backspace\ntype Q;\nkey F9\nidle\nstate fixed.json\n",
+              {program});
+    json failed = readState("failed.json");
+    ASSERT_FALSE(failed["message"].is_null());
+    EXPECT_EQ(failed["editor"]["cursor"]["line"], 6);
+
+    json back = readState("back.json");
+    EXPECT_EQ(back["editor"]["executionLine"], 5);
+    EXPECT_EQ(back["editor"]["cursor"]["line"], 5);
+    EXPECT_EQ(back["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "B"}])"));
+
+    json fixed = readState("fixed.json");
+    EXPECT_TRUE(fixed["message"].is_null());
+    EXPECT_EQ(fixed["editor"]["lines"][4], "  P^.LLINK := Q;");
+    EXPECT_EQ(fixed["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "C"}])"));
+    EXPECT_EQ(fixed["screen"][0], "AC");
+    // The steps of the failed run after the point stepped back to are gone.
+    EXPECT_TRUE(app->history().timeline().atNewest());
+    EXPECT_EQ(app->history().statusText(), "");
+}
+
+// Stepping forward through a READ gives the cell the value typed the first
+// time, echo included, without asking again.
+TEST_F(RunHistoryTest, SteppingForwardThroughAReadReplaysTheTypedValue) {
+    const std::string program =
+        writeProgram("READ.TRV", "USES VARS;\nBEGIN\n  READ(I);\n  WRITELN;\n  WRITE(I * 2);\nEND.\n");
+    runScript("key Ctrl-F9\nidle\ntype 21\nkey Enter\nidle\nstate done.json\n"
+              "key Alt-F7\nidle\nstate start.json\nkey Shift-F8 Shift-F8 Shift-F8\nidle\nstate read.json\n"
+              "key Shift-F8 Shift-F8 Shift-F8\nidle\nstate again.json\n",
+              {program});
+    json done = readState("done.json");
+    EXPECT_EQ(done["screen"], json::parse(R"([" 21 ", "42"])"));
+    json start = readState("start.json");
+    EXPECT_FALSE(start["cells"][0]["hasValue"]);
+    EXPECT_EQ(start["editor"]["executionLine"], 1);
+    json read = readState("read.json");
+    EXPECT_EQ(read["cells"][0]["text"], "21");
+    EXPECT_EQ(read["screen"], json::parse(R"([" 21 "])"));
+    EXPECT_FALSE(read["windows"]["inputActive"]);
+    EXPECT_TRUE(read["message"].is_null());
+    json again = readState("again.json");
+    EXPECT_EQ(again["screen"], done["screen"]);
+    EXPECT_EQ(again["cells"], done["cells"]);
+}
+
+// A history past its budget forgets its oldest steps; stepping back past them
+// says so in a box, and the band counts the steps of the whole run.
+TEST_F(RunHistoryTest, AFullHistoryDropsItsOldestStepsAndSaysSoWhenSteppedPast) {
+    const std::string program = writeProgram("LOOP.TRV",
+                                             "USES VARS;\nBEGIN\n  I := 0;\n  WHILE I < 200 DO\n  BEGIN\n"
+                                             "    I := I + 1;\n  END;\nEND.\n");
+    startScript("key Ctrl-F9\nidle\nkey Alt-F7\nidle\nstate oldest.json\nkey Shift-F7\nidle\nstate notice.json\n",
+                {program});
+    ASSERT_FALSE(HasFatalFailure());
+    app->history().timeline().setBudget(20000);
+    app->run();
+    const Timeline& timeline = app->history().timeline();
+    EXPECT_GT(timeline.droppedSteps(), 0u);
+    EXPECT_LE(timeline.bytesUsed(), 20000u);
+    json oldest = readState("oldest.json");
+    EXPECT_TRUE(oldest["message"].is_null());
+    EXPECT_GT(oldest["cells"][0]["text"].get<std::string>(), "0");
+    json notice = readState("notice.json");
+    ASSERT_FALSE(notice["message"].is_null());
+    EXPECT_EQ(notice["message"]["text"], "Более ранние шаги не сохранены: история заполнена.");
+    EXPECT_EQ(cp866ToUtf8(app->history().statusText()),
+              "шаг " + std::to_string(timeline.droppedSteps()) + "/" +
+                  std::to_string(timeline.droppedSteps() + timeline.stepCount()));
+}
+
+}  // namespace
+}  // namespace vetlan
