@@ -169,7 +169,7 @@ void Application::openWorkspace() {
     history_ = std::make_unique<RunHistory>(*interpreter_, *store_, *storePort_, *editor_, *screen_, *output_,
                                             platform_->random());
     // A batch run keeps a history only to write its trace.
-    if (batch() || getenv("NOREC")) history_->setRecording(!commandLine_.tracePath.empty());
+    if (batch()) history_->setRecording(!commandLine_.tracePath.empty());
     dialogs_ = std::make_unique<FileDialogs>(*context_, *this, layout_, *editor_, *messages_);
     dialogs_->selection.fileMask = commandLine_.fileMask;
     exitGuard_ = std::make_unique<ExitGuard>(events_, *editor_, *help_, *dialogs_, *this);

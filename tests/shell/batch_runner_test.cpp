@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -183,6 +184,56 @@ TEST_F(BatchRunnerTest, ErrorsNameTheirPlace) {
     BatchResult missing = run(dir, "NOSUCH.TRV");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("NOSUCH.TRV"), std::string::npos);
+}
+
+// Folding the trace's changes up from an empty store gives the store the
+// state file shows at the end: every cell, the nodes in use, the deque and the
+// output lines. One object per executed line, each naming its line.
+TEST_F(BatchRunnerTest, TheTraceOfEveryExampleEndsInItsFinalState) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const fs::path base = entry.path().parent_path() / entry.path().stem();
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string input = fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "";
+        run(bin, name, input, "--trace=" + (dir / "t.jsonl").string() + " --state=" + (dir / "s.json").string());
+        auto state = nlohmann::json::parse(readFile(dir / "s.json"));
+        std::map<int, nlohmann::json> cells, nodes;
+        std::map<int, std::string> screen;
+        nlohmann::json deque = {{"count", 0}};
+        std::istringstream trace(readFile(dir / "t.jsonl"));
+        int steps = 0;
+        for (std::string line; std::getline(trace, line); ++steps) {
+            auto step = nlohmann::json::parse(line);
+            EXPECT_EQ(step["step"], steps + 1);
+            EXPECT_GE(step["line"].get<int>(), 1);
+            for (const auto& c : step.value("cells", nlohmann::json::array())) cells[c["index"]] = c;
+            for (const auto& n : step.value("nodes", nlohmann::json::array())) nodes[n["node"]] = n;
+            for (const auto& l : step.value("screen", nlohmann::json::array()))
+                screen[l["line"]] = l["text"].get<std::string>();
+            if (step.contains("deque")) deque = step["deque"];
+        }
+        EXPECT_GT(steps, 5);
+        for (const auto& c : state["cells"])
+            if (cells.count(c["index"])) EXPECT_EQ(cells[c["index"]], c);
+            else EXPECT_FALSE(c["hasValue"]);
+        int alive = 0;
+        for (const auto& [number, n] : nodes) alive += n["alive"].get<bool>();
+        EXPECT_EQ(alive, state["heap"]["inUse"]);
+        EXPECT_EQ(deque["count"], state["deque"]["count"]);
+        ASSERT_EQ(screen.size(), state["screen"].size());
+        for (const auto& [number, text] : screen) EXPECT_EQ(text, state["screen"][number - 1]);
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
+TEST_F(BatchRunnerTest, ATraceThatCannotBeWrittenEndsTheRunWithCode2) {
+    std::ofstream(dir / "P.TRV", std::ios::binary) << "BEGIN\nEND.\n";
+    BatchResult r = run(dir, "P.TRV", "", "--trace=" + (dir / "missing" / "t.jsonl").string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
 }
 
 TEST_F(BatchRunnerTest, StateFileHoldsTheTree) {
