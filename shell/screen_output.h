@@ -44,7 +44,8 @@ public:
                 continue;
             }
             if (log[at] != kWrite || at + 3 > log.size()) return;
-            const std::size_t n = static_cast<std::uint8_t>(log[at + 1]) | static_cast<std::uint8_t>(log[at + 2]) << 8;
+            const std::size_t n = static_cast<std::size_t>(static_cast<std::uint8_t>(log[at + 1])) |
+                                  static_cast<std::size_t>(static_cast<std::uint8_t>(log[at + 2])) << 8;
             at += 3;
             if (at + n > log.size()) return;
             screen_.write(log.substr(at, n));
