@@ -1,6 +1,7 @@
 #include "shell/trace_writer.h"
 
 #include <cstring>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -67,21 +68,33 @@ void TraceWriter::writeStep(const RunHistory::StepRecord& step) {
     json line = {{"step", ++steps_}, {"line", step.line}, {"column", step.column}};
     if (step.error != 0) line["error"] = step.error;
 
-    json cells = json::array();
-    for (int i = 1; i <= ProgramVariables::kCellCount; ++i)
-        if (recordChanged(section(before, RunHistory::secCells), section(after, RunHistory::secCells),
-                          static_cast<std::size_t>(i - 1), StoreImage::kCellBytes))
-            cells.push_back(cellState(store_.variables.cell(i), i));
-    if (!cells.empty()) line["cells"] = cells;
-
+    // A pointer's text shows its node's Info and whether the node is drawn, so
+    // a cell or a stack entry whose node changed has changed too.
+    std::vector<bool> nodeChanged(NodeHeap::kNodeCount + 2, false);
     json nodes = json::array();
     for (int i = 0; i < NodeHeap::kNodeCount; ++i)
         if (recordChanged(section(before, RunHistory::secHeap), section(after, RunHistory::secHeap),
-                          static_cast<std::size_t>(i), StoreImage::kNodeBytes))
+                          static_cast<std::size_t>(i), StoreImage::kNodeBytes)) {
             nodes.push_back(nodeState(store_.heap, i));
+            nodeChanged[static_cast<std::size_t>(i)] = true;
+        }
+    auto namesChangedNode = [&](const VariableCell& c) {
+        const Node* p = c.pointee();
+        return p && store_.heap.isTableNode(p) && nodeChanged[static_cast<std::size_t>(p - &store_.heap.node(0))];
+    };
+
+    json cells = json::array();
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i)
+        if (recordChanged(section(before, RunHistory::secCells), section(after, RunHistory::secCells),
+                          static_cast<std::size_t>(i - 1), StoreImage::kCellBytes) ||
+            namesChangedNode(store_.variables.cell(i)))
+            cells.push_back(cellState(store_.variables.cell(i), i));
+    if (!cells.empty()) line["cells"] = cells;
     if (!nodes.empty()) line["nodes"] = nodes;
 
-    if (section(before, RunHistory::secStack) != section(after, RunHistory::secStack)) {
+    bool stackChanged = section(before, RunHistory::secStack) != section(after, RunHistory::secStack);
+    for (int k = 1; k < store_.stack.stackTop; ++k) stackChanged = stackChanged || namesChangedNode(store_.stack.cell(k));
+    if (stackChanged) {
         json stack = json::array();
         for (int k = 1; k < store_.stack.stackTop; ++k) stack.push_back(cellState(store_.stack.cell(k), k));
         line["stack"] = stack;

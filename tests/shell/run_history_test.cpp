@@ -86,28 +86,27 @@ protected:
     }
 };
 
-struct ExampleCase {
-    const char* name;
-    std::vector<std::string> inputs;
-};
-
 TEST_F(RunHistoryTest, EveryExampleStepsBackToItsStartAndForwardAgain) {
-    const std::vector<ExampleCase> examples = {
-        {"LIST.TRV", {}},      {"PREORDER.TRV", {}}, {"INORDER.TRV", {}}, {"POSTORDER.TRV", {}},
-        {"QUEUE.TRV", {}},     {"THREAD.TRV", {}},   {"DISPOSE.TRV", {}}, {"COUNT.TRV", {}},
-        {"MISTAKES.TRV", {}},  {"READSUM.TRV", {"3", "10", "20", "-5"}},
-    };
-    for (const ExampleCase& example : examples) {
-        SCOPED_TRACE(example.name);
+    // The values typed for the examples that read, without the refused ones
+    // of their batch input.
+    const std::map<std::string, std::vector<std::string>> inputs = {{"READSUM.TRV", {"3", "10", "20", "-5"}}};
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const auto typed = inputs.find(name);
         // The built copies, in code page 866 as the environment reads them.
-        const std::string program = cp866ToUtf8(programDirectory()) + example.name;
-        auto dumps = runRecording(program, example.inputs);
+        const std::string program = cp866ToUtf8(programDirectory()) + name;
+        auto dumps = runRecording(program, typed == inputs.end() ? std::vector<std::string>{} : typed->second);
         expectRoundTrip(dumps);
-        if (example.inputs.empty()) {
+        if (typed == inputs.end()) {
             const bool errorBox = app->messageBoxes().messageBoxOpen();
             expectContinuedRunEndsTheSame(program, dumps.size() - 1, errorBox);
         }
+        ++checked;
     }
+    EXPECT_GE(checked, 10);
 }
 
 // Straight-line programs drawn from every kind of statement, RANDOM included,
