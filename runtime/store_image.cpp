@@ -145,14 +145,35 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     }
 }
 
-void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts) {
-    const NodeHeap& heap = store.heap;
-    if (parts & spCells) {
-        ImageWriter w(*out.cells);
+// Cells named in `cells` are written over their records when the section is
+// whole; otherwise the section is written anew.
+void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells) {
+    const std::size_t size = kHeaderBytes + ProgramVariables::kCellCount * kCellBytes;
+    cellsWritten_.clear();
+    if ((cells & kAllCellBits) == kAllCellBits || out.size() < size) {
+        ImageWriter w(out);
         w.u32(static_cast<std::uint32_t>(store.variables.nextCell()));
-        for (int i = 1; i <= ProgramVariables::kCellCount; ++i) saveCell(w, heap, store.variables.cell(i));
+        for (int i = 1; i <= ProgramVariables::kCellCount; ++i) saveCell(w, store.heap, store.variables.cell(i));
         w.finish();
+        return;
     }
+    if (cells & 1u) {
+        ImageWriter w(out, 0);
+        w.u32(static_cast<std::uint32_t>(store.variables.nextCell()));
+        cellsWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
+    }
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
+        if (!(cells >> i & 1u)) continue;
+        const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i - 1) * kCellBytes;
+        ImageWriter w(out, at);
+        saveCell(w, store.heap, store.variables.cell(i));
+        cellsWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kCellBytes)});
+    }
+}
+
+void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells) {
+    const NodeHeap& heap = store.heap;
+    if (parts & spCells) saveCells(store, *out.cells, cells);
     if (parts & spHeap) saveHeap(heap, *out.heap);
     if (parts & spTree) {
         std::uint8_t slots[TreeView::kSlotCount * 3];

@@ -24,6 +24,9 @@ enum StorePart : std::uint8_t {
     spDeque = 16,  // the deque
     spAllParts = 31,
 };
+// Bits 0..11 of the cells a save writes: bit i is cell i, bit 0 the next cell
+// to declare.
+inline constexpr std::uint16_t kAllCellBits = 0x0FFF;
 
 class StoreImage {
 public:
@@ -43,12 +46,13 @@ public:
         const ImageSection* deque = nullptr;
     };
 
-    // Writes the sections of the parts named in `parts`; the others keep what
-    // they held.
-    void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts);
+    // Writes the sections of the parts named in `parts`, of the cells those
+    // named in `cells`; the others keep what they held.
+    void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells);
     // The bytes of the heap section the last save wrote; empty when it wrote
     // the whole section.
     const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
+    const std::vector<Timeline::ByteRange>& cellsWritten() const { return cellsWritten_; }
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
@@ -63,12 +67,14 @@ public:
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);
+    void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells);
 
     // The nodes as the heap section last showed them: a line changes few of
     // the 256, and only those are written again.
     std::array<Node, 256> shownNodes_{};
     bool shownValid_ = false;
     std::vector<Timeline::ByteRange> heapWritten_;
+    std::vector<Timeline::ByteRange> cellsWritten_;
 };
 
 }  // namespace vetlan

@@ -39,7 +39,10 @@ void RunHistory::clear() {
     resumed_ = true;
 }
 
-void RunHistory::readStarted() { port_.touchedParts |= spCells; }
+void RunHistory::readStarted() {
+    port_.touchedParts |= spCells;
+    port_.touchedCells = kAllCellBits;
+}
 
 void RunHistory::lineStarting() {
     record(0, 1);
@@ -62,12 +65,12 @@ void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) 
 
 // --- Recording ----------------------------------------------------------------------
 
-void RunHistory::capture(std::uint8_t parts) {
+void RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
     saveEngine(work_[secEngine], work_[secVisits]);
     saveRun(work_[secRun]);
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
-                     parts);
+                     parts, cells);
     saveScreen(work_[secScreen]);
 }
 
@@ -84,13 +87,15 @@ std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
 
 void RunHistory::record(std::uint16_t error, int column) {
     const std::uint8_t parts = resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts;
-    capture(parts);
+    capture(parts, resumed_ ? kAllCellBits : port_.touchedCells);
     port_.touchedParts = 0;
+    port_.touchedCells = 0;
     hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts);
     hints_.ranges.resize(kSectionCount);
     for (auto& ranges : hints_.ranges) ranges.clear();
     if (!resumed_) {
         hints_.ranges[secHeap] = storeImage_.heapWritten();
+        hints_.ranges[secCells] = storeImage_.cellsWritten();
         if (stepCounted_) {
             const auto line = static_cast<std::uint32_t>(stepLine_);
             hints_.ranges[secVisits] = {{line, line + 1}};
@@ -261,6 +266,7 @@ void RunHistory::restoreCurrent() {
     editor_.gotoPosition(1, line);
     work_ = image;
     port_.touchedParts = 0;
+    port_.touchedCells = 0;
     resumed_ = true;
     output_.takeStepLog();
 }

@@ -91,7 +91,7 @@ public:
 
 private:
     static std::uint32_t sectionsOf(std::uint8_t parts);
-    void capture(std::uint8_t parts);
+    void capture(std::uint8_t parts, std::uint16_t cells);
     void record(std::uint16_t error, int column);
     void restoreCurrent();
     void saveEngine(ImageSection& out, ImageSection& visits);

@@ -21,7 +21,7 @@ NodeRef StoreAdapter::refOf(const Node* node) const {
 std::int16_t StoreAdapter::varCount() const { return static_cast<std::int16_t>(store_.variables.nextCell()); }
 
 void StoreAdapter::setVarCount(std::int16_t count) {
-    touchedParts |= spCells;
+    touchCells(1u);
     store_.variables.setNextCell(count);
 }
 
@@ -30,12 +30,12 @@ std::string_view StoreAdapter::cellLabel(int index) const { return cell(index).l
 CellType StoreAdapter::cellType(int index) const { return cell(index).cellType; }
 
 void StoreAdapter::setCellLabel(int index, std::string_view label) {
-    touchedParts |= spCells;
+    touchCells(1u << index);
     cell(index).label = label.substr(0, 4);
 }
 
 void StoreAdapter::declareCell(int index, CellType type) {
-    touchedParts |= spCells;
+    touchCells(1u << index);
     VariableCell& c = cell(index);
     c.declare(std::string(c.label), type);
     c.drawCell();
@@ -53,8 +53,9 @@ std::int32_t StoreAdapter::value(int index) const {
 void StoreAdapter::assign(int index, std::int32_t v) {
     VariableCell& c = cell(index);
     // Only a pointer's assignment counts references in the heap.
-    touchedParts |= c.cellType == CellType::Ptr ? spCells | spHeap : spCells;
+    touchCells(1u << index);
     if (c.cellType == CellType::Ptr) {
+        touchedParts |= spHeap;
         c.assign(CellValue::ofPtr(nodeOf(v)));
         return;
     }
@@ -138,12 +139,14 @@ ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
 
 void StoreAdapter::dispose(NodeRef ref) {
     touchedParts |= spAllParts;
+    touchCells(kAllCellBits);
     Node* copy = nodeOf(ref);
     store_.heap.dispose(copy);
 }
 
 ErrorCode StoreAdapter::createTree(std::string_view text) {
     touchedParts |= spAllParts;
+    touchCells(kAllCellBits);
     return store_.heap.createTree(text);
 }
 
@@ -165,12 +168,14 @@ bool StoreAdapter::insertRight(int index) {
 }
 
 void StoreAdapter::takeLeft(int index, int errCell) {
-    touchedParts |= spDeque | spCells | spHeap;
+    touchedParts |= spDeque | spHeap;
+    touchCells(1u << index | 1u << errCell);
     store_.deque.takeLeft(cell(index), cell(errCell));
 }
 
 void StoreAdapter::takeRight(int index, int errCell) {
-    touchedParts |= spDeque | spCells | spHeap;
+    touchedParts |= spDeque | spHeap;
+    touchCells(1u << index | 1u << errCell);
     store_.deque.takeRight(cell(index), cell(errCell));
 }
 
@@ -180,7 +185,8 @@ ErrorCode StoreAdapter::push(int index) {
 }
 
 ErrorCode StoreAdapter::pop(int index) {
-    touchedParts |= spStack | spCells | spHeap;
+    touchedParts |= spStack | spHeap;
+    touchCells(1u << index);
     return store_.stack.pop(cell(index));
 }
 

@@ -54,6 +54,8 @@ public:
     // The parts of the store (StorePart bits) the engine may have changed since
     // the timeline last took them; it clears them once it has.
     std::uint8_t touchedParts = spAllParts;
+    // Which cells (bit i: cell i; bit 0: the next cell to declare) among them.
+    std::uint16_t touchedCells = kAllCellBits;
 
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;
@@ -68,6 +70,10 @@ public:
     NodeRef refOf(const Node* node) const;
 
 private:
+    void touchCells(std::uint32_t bits) {
+        touchedParts |= spCells;
+        touchedCells = static_cast<std::uint16_t>(touchedCells | bits);
+    }
     VariableCell& cell(int index) { return store_.variables.cell(index); }
     std::bitset<ProgramVariables::kCellCount + 1> owedValues_;  // cells 1..11 whose value is still to be drawn
     const VariableCell& cell(int index) const { return store_.variables.cell(index); }
