@@ -110,8 +110,10 @@ public:
 
     // The engine's reset: empty stacks and forLines, flags cleared, no run.
     void resetSession();
-    // Copies the state between lines into `out`, reusing its storage.
-    void saveSession(SessionState& out) const;
+    // Copies the state between lines into `out`, reusing its storage; the
+    // loop counters only with Counters::copied.
+    enum class Counters { copied, left };
+    void saveSession(SessionState& out, Counters counters = Counters::copied) const;
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);

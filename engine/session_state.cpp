@@ -6,7 +6,7 @@
 
 namespace vetlan {
 
-void Interpreter::saveSession(SessionState& out) const {
+void Interpreter::saveSession(SessionState& out, Counters counters) const {
     // Only the live entries: the rest is never read before a push fills it.
     std::copy_n(constructStack_.begin(), constructTop_ + 1, out.constructStack.begin());
     out.constructTop = constructTop_;
@@ -21,7 +21,7 @@ void Interpreter::saveSession(SessionState& out) const {
     out.bodyStarted = bodyStarted_;
     out.prevEndedAtEol = prevEndedAtEol_;
     out.endLine = endLine_;
-    out.lineVisits = lineVisits_;
+    if (counters == Counters::copied) out.lineVisits = lineVisits_;
 }
 
 void Interpreter::restoreSession(const SessionState& state) {

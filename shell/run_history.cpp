@@ -120,7 +120,10 @@ void RunHistory::record(std::uint16_t error, int column) {
 // The engine's state between lines, only the live entries of its stacks. The
 // stacks are packed into a local buffer first: this runs at every line.
 void RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
-    engine_.saveSession(session_);
+    // A continuous run's line start changed one counter: only its byte is
+    // written, the section being whole.
+    const bool oneCounter = !resumed_ && stepCounted_ && visits.size() >= Interpreter::kLineVisitCount;
+    engine_.saveSession(session_, oneCounter ? Interpreter::Counters::left : Interpreter::Counters::copied);
     const Interpreter::SessionState& s = session_;
     constexpr std::size_t kStacksBytes = 1 + (Interpreter::kConstructCapacity + 1) * 5 + 1 +
                                          Interpreter::kForCapacity * (2 + Interpreter::kIdentLength + 2) + 1 +
@@ -161,6 +164,10 @@ void RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
          (s.prevEndedAtEol ? 16u : 0u));
     w.u16(static_cast<std::uint16_t>(s.endLine));
     w.finish();
+    if (oneCounter) {
+        visits[static_cast<std::size_t>(stepLine_)] = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
+        return;
+    }
     ImageWriter counters(visits);
     counters.bytes(s.lineVisits.data(), s.lineVisits.size());
     counters.finish();
