@@ -62,6 +62,12 @@ Node* NodeHeap::allocate() {
     return nullptr;
 }
 
+void NodeHeap::recountFree() {
+    freeCount_ = 0;
+    for (const Node& n : nodes_)
+        if (n.refCount == 0) ++freeCount_;
+}
+
 void NodeHeap::resetAllNodes() {
     for (Node& n : nodes_) n.reset();
     freeCount_ = kNodeCount;

@@ -44,6 +44,9 @@ public:
     void release(Node* p);
     // Kept as nodes are taken and given back: the main loop reads it every turn.
     int freeCount() const { return freeCount_; }
+    // The free count taken again from the nodes, after they were put back as
+    // an earlier state of the run held them.
+    void recountFree();
     // The free node with the lowest index, reset, counted once, rooted at the view
     // root (becoming it when there is none). Null when all 256 are in use: NEW must
     // then report 53 "TooManyPtr" and touch no node.

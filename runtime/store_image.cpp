@@ -213,6 +213,7 @@ bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
     heap.viewRoot = nodeOf(heap, heapIn.u16());
     heap.createdRoot = nodeOf(heap, heapIn.u16());
     for (int i = 0; i < NodeHeap::kNodeCount; ++i) loadNode(heapIn, heap, heap.node(i));
+    heap.recountFree();
 
     ImageReader cellsIn(*in.cells);
     store.variables.setNextCell(static_cast<int>(cellsIn.u32()));
