@@ -52,15 +52,11 @@ void RunHistory::lineStarting() {
     stepCounted_ = editor_.continuousRun && stepLine_ >= 0 && stepLine_ < Interpreter::kLineVisitCount;
 }
 
-void RunHistory::afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) {
-    if (!recording_) return;
-    if (wasBusy_ && !busy) {
-        record(errorCode, errorColumn);
-        // Until the next run the student may change what the engine's port
-        // does not see (browsing lays the tree out anew, a reset clears all).
-        resumed_ = true;
-    }
-    wasBusy_ = busy;
+void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
+    record(errorCode, errorColumn);
+    // Until the next run the student may change what the engine's port does
+    // not see (browsing lays the tree out anew, a reset clears all).
+    resumed_ = true;
 }
 
 // --- Recording ----------------------------------------------------------------------
@@ -71,12 +67,14 @@ void RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
                      parts, cells);
-    saveScreen(work_[secScreen]);
+    // The output changes only by what the program writes, and all of it is in
+    // the step's log.
+    if (resumed_ || !output_.stepLogEmpty()) saveScreen(work_[secScreen]);
 }
 
 // The sections of the store's parts, as bits of the timeline's hints.
 std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
-    std::uint32_t sections = 1u << secEngine | 1u << secRun | 1u << secScreen | 1u << secVisits;
+    std::uint32_t sections = 1u << secEngine | 1u << secRun | 1u << secVisits;
     if (parts & spCells) sections |= 1u << secCells;
     if (parts & spHeap) sections |= 1u << secHeap;
     if (parts & spTree) sections |= 1u << secTree;
@@ -91,6 +89,7 @@ void RunHistory::record(std::uint16_t error, int column) {
     port_.touchedParts = 0;
     port_.touchedCells = 0;
     hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts);
+    if (!output_.stepLogEmpty()) hints_.writtenSections |= 1u << secScreen;
     hints_.ranges.resize(kSectionCount);
     for (auto& ranges : hints_.ranges) ranges.clear();
     if (!resumed_) {

@@ -75,7 +75,10 @@ public:
     void lineStarting() override;
     // After every dispatched turn: a run that has stopped is recorded where it
     // stopped, with the line that failed when there was an error.
-    void afterTurn(bool busy, std::uint16_t errorCode, int errorColumn);
+    void afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) {
+        if (recording_ && wasBusy_ && !busy) recordStop(errorCode, errorColumn);
+        wasBusy_ = busy;
+    }
     // A READ has started: its cell takes a value outside the engine's port.
     void readStarted();
 
@@ -91,6 +94,7 @@ public:
 
 private:
     static std::uint32_t sectionsOf(std::uint8_t parts);
+    void recordStop(std::uint16_t errorCode, int errorColumn);
     void capture(std::uint8_t parts, std::uint16_t cells);
     void record(std::uint16_t error, int column);
     void restoreCurrent();

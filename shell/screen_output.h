@@ -28,6 +28,7 @@ public:
     static constexpr char kNewLine = 'N';
     void setLogging(bool on) { logging_ = on; }
     std::string takeStepLog() { return std::exchange(stepLog_, std::string()); }
+    bool stepLogEmpty() const { return stepLog_.empty(); }
     static void appendWrite(std::string& log, std::string_view text) {
         const std::size_t n = text.size() < 0xFFFF ? text.size() : 0xFFFF;
         log.push_back(kWrite);
