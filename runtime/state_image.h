@@ -41,15 +41,15 @@ public:
         bytes(s.data(), n);
     }
     void bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
         if (at_ + n > out_.size()) out_.resize(at_ + n);
-        std::memcpy(out_.data() + at_, p, n);
+        std::memcpy(out_.data() + at_, data, n);
         at_ += n;
     }
     // The section ends here, padded to whole words.
     void finish() {
-        out_.resize(at_);
-        while (out_.size() % 8 != 0) out_.push_back(0);
+        const std::size_t padded = (at_ + 7) / 8 * 8;
+        out_.resize(padded);
+        std::memset(out_.data() + at_, 0, padded - at_);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/run_history.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "editor/editor_window.h"
 #include "platform/random_generator.h"
@@ -215,11 +216,16 @@ void RunHistory::loadEngine(const ImageSection& in, const ImageSection& visits) 
     engine_.restoreSession(s);
 }
 
+// Eight bytes at every line: written in place.
 void RunHistory::saveRun(ImageSection& out) const {
-    ImageWriter w(out);
-    w.u16(static_cast<std::uint16_t>(editor_.execution.executionLineNumber));
-    w.u32(random_.state());
-    w.finish();
+    const auto line = static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
+    const std::uint32_t random = random_.state();
+    const std::uint8_t bytes[8] = {static_cast<std::uint8_t>(line & 0xFF), static_cast<std::uint8_t>(line >> 8),
+                                   static_cast<std::uint8_t>(random & 0xFF), static_cast<std::uint8_t>(random >> 8 & 0xFF),
+                                   static_cast<std::uint8_t>(random >> 16 & 0xFF), static_cast<std::uint8_t>(random >> 24),
+                                   0, 0};
+    out.resize(sizeof bytes);
+    std::memcpy(out.data(), bytes, sizeof bytes);
 }
 
 void RunHistory::saveScreen(ImageSection& out) const {
