@@ -41,6 +41,7 @@ public:
         bytes(s.data(), n);
     }
     void bytes(const void* data, std::size_t n) {
+        if (n == 0) return;
         if (at_ + n > out_.size()) out_.resize(at_ + n);
         std::memcpy(out_.data() + at_, data, n);
         at_ += n;
@@ -49,7 +50,7 @@ public:
     void finish() {
         const std::size_t padded = (at_ + 7) / 8 * 8;
         out_.resize(padded);
-        std::memset(out_.data() + at_, 0, padded - at_);
+        if (padded > at_) std::memset(out_.data() + at_, 0, padded - at_);
     }
 
 private:
