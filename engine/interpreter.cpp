@@ -55,6 +55,7 @@ void Interpreter::prepareLine(std::int16_t line) {
     curChar_ = ' ';
     token_ = tkEndOfLine;
     lineFetched_ = false;
+    cachedLine_ = nullptr;
     // A string left open by an error on an earlier line must not keep the
     // next line from being upper-cased.
     rawChars_ = false;

@@ -11,7 +11,7 @@
 //   run_control.cpp            startLine, compileStep, executeStep's frame, skip
 //                              mode and the structure markers, jumpBack, runError
 //   executor.cpp               the instructions and operators, NEW's node placement
-//   lexer.cpp                  readChar, nextToken and the scanners
+//   lexer.cpp                  readChar, nextToken, the scanners and the token cache
 //   compiler_statements.cpp    the statement prologue, dispatch table and epilogue,
 //                              and every statement
 //   compiler_constructs.cpp    the construct stack, the FOR stack and forLines
@@ -31,6 +31,7 @@
 #include "engine/read_port.h"
 #include "engine/runtime_store_port.h"
 #include "engine/short_text.h"
+#include "engine/token_cache.h"
 #include "engine/token_code.h"
 #include "engine/token_set.h"
 #include "engine/variable_store.h"
@@ -232,6 +233,10 @@ private:
     // Lexer (lexer.cpp)
     void buildCharTokenTable();
     void buildKeywordTable();
+    void fetchLine();
+    TokenCache::Lexeme scanToken();
+    void keepToken(TokenCache::Lexeme lexeme);
+    bool replayToken();
     void readChar();
     void scanWord();
     void scanNumber();
@@ -395,6 +400,9 @@ private:
     std::array<ShortText<kLiteralLength>, kStringSlotCount> stringTable_{};  // slots 1..100
     KeywordTable keywords_;
     std::array<TokenCode, 256> charTokenTable_{};  // token of each single character
+    TokenCache tokenCache_;                        // the tokens of lines cut before
+    TokenCache::Line* cachedLine_ = nullptr;       // this line's entry; none after an error
+    std::size_t cachedIndex_ = 0;                  // tokens of the line delivered so far
 
     // Compiler
     CodeBuffer code_;

@@ -1,6 +1,7 @@
 // The lexer: one program line at a time, read once from the editor at its first
 // character and cut into tokens for the compiler. The end of the line is itself
-// a token, delivered again at every call.
+// a token, delivered again at every call. The tokens of a line are kept in the
+// token cache, so a line compiled again with the same text is not scanned again.
 
 #include "engine/interpreter.h"
 
@@ -33,12 +34,18 @@ void Interpreter::buildKeywordTable() {
     keywords_.sortKeywords();
 }
 
+// The line is copied from the editor at its first character; its entry in the
+// token cache is taken then, emptied when the text has changed.
+void Interpreter::fetchLine() {
+    lineText_.assign(text_.getLine(lineNumber_));
+    lineFetched_ = true;
+    cachedLine_ = &tokenCache_.line(lineNumber_, lineText_.view());
+    cachedIndex_ = 0;
+}
+
 void Interpreter::readChar() {
     if (errorFlag_) return;
-    if (!lineFetched_) {
-        lineText_.assign(text_.getLine(lineNumber_));
-        lineFetched_ = true;
-    }
+    if (!lineFetched_) fetchLine();
     if (static_cast<std::size_t>(charPos_) > lineText_.size()) {
         curChar_ = 0;
         return;
@@ -48,27 +55,98 @@ void Interpreter::readChar() {
     curChar_ = rawChars_ ? c : upcase(c);
 }
 
+// The k-th token of a line is the k-th the line's cache entry holds, when it
+// holds one; else the lexer cuts it from the text and the entry keeps it.
 void Interpreter::nextToken() {
     if (errorFlag_) return;
+    if (!lineFetched_) fetchLine();
+    if (replayToken()) return;
+    TokenCache::Lexeme lexeme = scanToken();
+    if (cachedLine_ != nullptr) keepToken(lexeme);
+}
+
+TokenCache::Lexeme Interpreter::scanToken() {
     for (;;) {
         while (curChar_ == ' ' && !errorFlag_) readChar();
         tokenColumn_ = charPos_;
         if (curChar_ != '{') break;
         // A comment is invisible: skip it and start over.
-        if (!skipComment()) return;
+        if (!skipComment()) return TokenCache::Lexeme::symbol;
     }
-    if (isLetter(curChar_))
+    if (isLetter(curChar_)) {
         scanWord();
-    else if (isDigit(curChar_))
-        scanNumber();
-    else if (curChar_ == ':' || curChar_ == '<' || curChar_ == '>' || curChar_ == '^')
-        scanSymbol();
-    else if (curChar_ == '\'')
-        scanQuotedLiteral();
-    else {
-        token_ = charTokenTable_[curChar_];
-        readChar();
+        return TokenCache::Lexeme::word;
     }
+    if (isDigit(curChar_)) {
+        scanNumber();
+        return TokenCache::Lexeme::number;
+    }
+    if (curChar_ == ':' || curChar_ == '<' || curChar_ == '>' || curChar_ == '^') {
+        scanSymbol();
+        return TokenCache::Lexeme::symbol;
+    }
+    if (curChar_ == '\'') {
+        scanQuotedLiteral();
+        return token_ == tkCharLit ? TokenCache::Lexeme::charLiteral : TokenCache::Lexeme::stringLiteral;
+    }
+    token_ = charTokenTable_[curChar_];
+    readChar();
+    return TokenCache::Lexeme::symbol;
+}
+
+// Called right after the lexer cut the next token of the line, which is the
+// first the entry does not hold. A token that raised an error is not kept,
+// and none after it: the lexer raises the error again at the next start.
+void Interpreter::keepToken(TokenCache::Lexeme lexeme) {
+    TokenCache::Line& line = *cachedLine_;
+    if (errorFlag_ || cachedIndex_ != line.tokens.size() || line.tokens.size() == TokenCache::kTokenLimit) {
+        cachedLine_ = nullptr;
+        return;
+    }
+    TokenCache::Token kept;
+    kept.code = token_;
+    kept.lexeme = lexeme;
+    kept.nextChar = curChar_;
+    kept.column = tokenColumn_;
+    kept.nextPos = charPos_;
+    if (lexeme == TokenCache::Lexeme::word) kept.ident = identText_;
+    if (lexeme == TokenCache::Lexeme::number) kept.number = numberValue_;
+    if (lexeme == TokenCache::Lexeme::charLiteral || lexeme == TokenCache::Lexeme::stringLiteral) {
+        kept.literalStart = static_cast<std::uint16_t>(line.literals.size());
+        kept.literalLength = static_cast<std::uint16_t>(literalText_.size());
+        line.literals.append(literalText_.view());
+    }
+    line.tokens.push_back(kept);
+    ++cachedIndex_;
+}
+
+// Sets what the lexer would set cutting the token again. A string literal
+// takes its slot as the lexer does; when the slots are used up the lexer cuts
+// it, so that it raises the error, and the line goes on without the entry.
+bool Interpreter::replayToken() {
+    if (cachedLine_ == nullptr || cachedIndex_ >= cachedLine_->tokens.size()) return false;
+    const TokenCache::Token& kept = cachedLine_->tokens[cachedIndex_];
+    if (kept.lexeme == TokenCache::Lexeme::stringLiteral && stringCount_ == kStringSlotCount) {
+        cachedLine_ = nullptr;
+        return false;
+    }
+    ++cachedIndex_;
+    token_ = kept.code;
+    tokenColumn_ = kept.column;
+    charPos_ = kept.nextPos;
+    curChar_ = kept.nextChar;
+    switch (kept.lexeme) {
+    case TokenCache::Lexeme::word: identText_ = kept.ident; break;
+    case TokenCache::Lexeme::number: numberValue_ = kept.number; break;
+    case TokenCache::Lexeme::charLiteral: literalText_.assign(cachedLine_->literal(kept)); break;
+    case TokenCache::Lexeme::stringLiteral:
+        literalText_.assign(cachedLine_->literal(kept));
+        ++stringCount_;
+        stringTable_[static_cast<std::size_t>(stringCount_ - 1)] = literalText_;
+        break;
+    case TokenCache::Lexeme::symbol: break;
+    }
+    return true;
 }
 
 // Only the first 7 characters of a word count, and only its first 4 tell

@@ -3,6 +3,7 @@
 // strings of the engine's tables: assigning cuts the text to N bytes and never
 // allocates, so the lexer and the compiler can fill them while a program runs.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -19,7 +20,7 @@ public:
 
     constexpr void assign(std::string_view text) {
         length_ = text.size() < N ? text.size() : N;
-        for (std::size_t i = 0; i < length_; ++i) bytes_[i] = text[i];
+        std::copy_n(text.data(), length_, bytes_.data());
     }
     constexpr void clear() { length_ = 0; }
     // Appends one byte; false (and no change) when the text is full.
