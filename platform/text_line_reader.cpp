@@ -1,5 +1,6 @@
 #include "platform/text_line_reader.h"
 
+#include <algorithm>
 #include <system_error>
 #include <filesystem>
 
@@ -21,20 +22,40 @@ TextLineReader::TextLineReader(const std::string& path) {
     open_ = in_.is_open();
 }
 
+// The next byte of the file, or eof at its end or at a read error.
+int TextLineReader::peekChar() {
+    if (blockPos_ == block_.size()) {
+        block_.resize(kBlockSize);
+        in_.read(block_.data(), static_cast<std::streamsize>(kBlockSize));
+        block_.resize(static_cast<std::size_t>(in_.gcount()));
+        blockPos_ = 0;
+        if (block_.empty()) return std::char_traits<char>::eof();
+    }
+    return static_cast<unsigned char>(block_[blockPos_]);
+}
+
+// A line is taken from the block in runs up to its end; a line longer than
+// 255 characters keeps its first 255.
 bool TextLineReader::readLine(std::string& line) {
     line.clear();
     if (!open_ || endOfText_) return false;
-    int c = in_.get();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-        if (c == kEndOfText) {
+    if (peekChar() == std::char_traits<char>::eof()) return false;
+    while (peekChar() != std::char_traits<char>::eof()) {
+        const char* begin = block_.data() + blockPos_;
+        const char* end = block_.data() + block_.size();
+        const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r' || c == kEndOfText; });
+        const auto run = static_cast<std::size_t>(stop - begin);
+        line.append(begin, std::min(run, kMaxLineLength - line.size()));
+        blockPos_ += run;
+        if (stop == end) continue;
+        ++blockPos_;
+        if (*stop == kEndOfText) {
             endOfText_ = true;
             return !line.empty();
         }
-        if (line.size() < kMaxLineLength) line += static_cast<char>(c);
-        c = in_.get();
+        if (*stop == '\r' && peekChar() == '\n') ++blockPos_;
+        return true;
     }
-    if (c == '\r' && in_.peek() == '\n') in_.get();
     return true;
 }
 

@@ -20,7 +20,13 @@ public:
     bool readLine(std::string& line);
 
 private:
+    // The file is read a block at a time, not a character at a time.
+    static constexpr std::size_t kBlockSize = 1 << 16;
+    int peekChar();
+
     std::ifstream in_;
+    std::string block_;          // the bytes read and not yet taken
+    std::size_t blockPos_ = 0;   // the next byte of block_
     bool open_ = false;
     bool endOfText_ = false;  // Ctrl-Z was read
 };
