@@ -24,12 +24,12 @@ TextLineReader::TextLineReader(const std::string& path) {
 
 // The next byte of the file, or eof at its end or at a read error.
 int TextLineReader::peekChar() {
-    if (blockPos_ == block_.size()) {
-        block_.resize(kBlockSize);
+    if (blockPos_ == blockEnd_) {
+        if (block_.empty()) block_.resize(kBlockSize);
         in_.read(block_.data(), static_cast<std::streamsize>(kBlockSize));
-        block_.resize(static_cast<std::size_t>(in_.gcount()));
+        blockEnd_ = static_cast<std::size_t>(in_.gcount());
         blockPos_ = 0;
-        if (block_.empty()) return std::char_traits<char>::eof();
+        if (blockEnd_ == 0) return std::char_traits<char>::eof();
     }
     return static_cast<unsigned char>(block_[blockPos_]);
 }
@@ -42,7 +42,7 @@ bool TextLineReader::readLine(std::string& line) {
     if (peekChar() == std::char_traits<char>::eof()) return false;
     while (peekChar() != std::char_traits<char>::eof()) {
         const char* begin = block_.data() + blockPos_;
-        const char* end = block_.data() + block_.size();
+        const char* end = block_.data() + blockEnd_;
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r' || c == kEndOfText; });
         const auto run = static_cast<std::size_t>(stop - begin);
         line.append(begin, std::min(run, kMaxLineLength - line.size()));

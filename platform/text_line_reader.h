@@ -25,8 +25,9 @@ private:
     int peekChar();
 
     std::ifstream in_;
-    std::string block_;          // the bytes read and not yet taken
-    std::size_t blockPos_ = 0;   // the next byte of block_
+    std::string block_;          // the last block read: its first blockEnd_ bytes
+    std::size_t blockEnd_ = 0;
+    std::size_t blockPos_ = 0;   // the next byte of block_ not yet taken
     bool open_ = false;
     bool endOfText_ = false;  // Ctrl-Z was read
 };
