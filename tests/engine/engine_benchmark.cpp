@@ -3,7 +3,8 @@
 // dispatcher sends it, with the store, the editor and the output in memory.
 // The figure is instructions per second (each statement's first one, which
 // runs inside compileStep, included), compile turns in the time; the pictures
-// of the real store are not part of it.
+// of the real store are not part of it. As in a real run the engine keeps the
+// tokens of the loop's line from round to round and from run to run.
 
 #include <benchmark/benchmark.h>
 
