@@ -7,6 +7,7 @@
 
 #include "gfx/command.h"
 #include "platform/key_table.h"
+#include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 #include "shell/application.h"
 
@@ -122,6 +123,19 @@ bool Application::openTrace(int& exitCode) {
     }
     history_->setStepSink([this](const RunHistory::StepRecord& step) { trace_->writeStep(step); });
     return true;
+}
+
+// Nobody watches a batch run and no key reaches it, so the turn around each
+// instruction shows and polls nothing: the instructions of a started statement
+// run on until it ends, a message is posted (only one may wait for the
+// dispatcher), a READ starts, the step limit is met or a signal asks to end.
+// Everything after them in the turn then sees what one instruction would have
+// left.
+void Application::runStatementInBatch() {
+    const std::uint64_t limit = commandLine_.maxSteps;
+    while (interpreter_->codeActive() && events_.currentEvent.kind == evNothing && !read_->inputActive() &&
+           (limit == 0 || interpreter_->instructionsExecuted() < limit) && !TerminationSignals::pending())
+        interpreter_->executeStep();
 }
 
 std::vector<std::string> Application::screenLines() const {
