@@ -181,8 +181,9 @@ private:
     bool nextTypeableLine(CellType type, std::string& text);
     // True, with the place recorded, once a batch run has executed its limit.
     bool batchStepLimitReached();
-    // The rest of the statement being executed, in one turn of a batch run.
-    void runStatementInBatch();
+    // A batch run's instructions and statements, in one turn while nothing
+    // needs the turn around them.
+    void runOnInBatch();
     void pollRunKeys();
     void paceAnimation();
     void moveThroughHistory(std::uint16_t command);

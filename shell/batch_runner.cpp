@@ -126,16 +126,18 @@ bool Application::openTrace(int& exitCode) {
 }
 
 // Nobody watches a batch run and no key reaches it, so the turn around each
-// instruction shows and polls nothing: the instructions of a started statement
-// run on until it ends, a message is posted (only one may wait for the
-// dispatcher), a READ starts, the step limit is met or a signal asks to end.
-// Everything after them in the turn then sees what one instruction would have
-// left.
-void Application::runStatementInBatch() {
+// engine step shows and polls nothing: the run goes on, statement after
+// statement, until it ends or fails, a message is posted (only one may wait for
+// the dispatcher), a READ starts, the step limit is met or a signal asks to end.
+// Everything after them in the turn then sees what a single step would have left.
+void Application::runOnInBatch() {
     const std::uint64_t limit = commandLine_.maxSteps;
-    while (interpreter_->codeActive() && events_.currentEvent.kind == evNothing && !read_->inputActive() &&
-           (limit == 0 || interpreter_->instructionsExecuted() < limit) && !TerminationSignals::pending())
-        interpreter_->executeStep();
+    while (events_.currentEvent.kind == evNothing && !read_->inputActive() &&
+           (limit == 0 || interpreter_->instructionsExecuted() < limit) && !TerminationSignals::pending()) {
+        if (interpreter_->codeActive()) interpreter_->executeStep();
+        else if (interpreter_->runActive() && !interpreter_->errorFlag()) interpreter_->compileStep();
+        else return;
+    }
 }
 
 std::vector<std::string> Application::screenLines() const {

@@ -68,11 +68,10 @@ void Application::dispatch(Event& event) {
 // One instruction of the statement being executed, or the next statement
 // compiled and started.
 void Application::engineStep(Event& event) {
-    if (interpreter_->codeActive()) {
-        interpreter_->executeStep();
-        if (batch()) runStatementInBatch();
-    } else if (interpreter_->runActive()) interpreter_->compileStep();
+    if (interpreter_->codeActive()) interpreter_->executeStep();
+    else if (interpreter_->runActive()) interpreter_->compileStep();
     else return;
+    if (batch()) runOnInBatch();
     event = events_.currentEvent;
 }
 
