@@ -181,9 +181,10 @@ private:
     bool nextTypeableLine(CellType type, std::string& text);
     // True, with the place recorded, once a batch run has executed its limit.
     bool batchStepLimitReached();
-    // A batch run's instructions and statements, in one turn while nothing
-    // needs the turn around them.
-    void runOnInBatch();
+    // A run nobody follows move by move goes on within one turn while nothing
+    // needs the turn around its steps.
+    void runOnUnwatched();
+    bool turnNeeded();
     void pollRunKeys();
     void paceAnimation();
     void moveThroughHistory(std::uint16_t command);

@@ -7,7 +7,6 @@
 
 #include "gfx/command.h"
 #include "platform/key_table.h"
-#include "platform/termination_signals.h"
 #include "platform/text_codec.h"
 #include "shell/application.h"
 
@@ -123,21 +122,6 @@ bool Application::openTrace(int& exitCode) {
     }
     history_->setStepSink([this](const RunHistory::StepRecord& step) { trace_->writeStep(step); });
     return true;
-}
-
-// Nobody watches a batch run and no key reaches it, so the turn around each
-// engine step shows and polls nothing: the run goes on, statement after
-// statement, until it ends or fails, a message is posted (only one may wait for
-// the dispatcher), a READ starts, the step limit is met or a signal asks to end.
-// Everything after them in the turn then sees what a single step would have left.
-void Application::runOnInBatch() {
-    const std::uint64_t limit = commandLine_.maxSteps;
-    while (events_.currentEvent.kind == evNothing && !read_->inputActive() &&
-           (limit == 0 || interpreter_->instructionsExecuted() < limit) && !TerminationSignals::pending()) {
-        if (interpreter_->codeActive()) interpreter_->executeStep();
-        else if (interpreter_->runActive() && !interpreter_->errorFlag()) interpreter_->compileStep();
-        else return;
-    }
 }
 
 std::vector<std::string> Application::screenLines() const {

@@ -10,6 +10,8 @@
 #include "platform/text_codec.h"
 #include "shell/application.h"
 
+#include "platform/termination_signals.h"
+
 namespace vetlan {
 
 bool Application::anyReceiverHoldsInput() const { return help_->helpOpen() || receiverBesideHelpHoldsInput(); }
@@ -71,8 +73,35 @@ void Application::engineStep(Event& event) {
     if (interpreter_->codeActive()) interpreter_->executeStep();
     else if (interpreter_->runActive()) interpreter_->compileStep();
     else return;
-    if (batch()) runOnInBatch();
+    runOnUnwatched();
     event = events_.currentEvent;
+}
+
+// A batch run, a fast run and a run without animation show no move of the
+// execution line, so the turn around each engine step has nothing to show
+// until a frame is due: the run goes on, step after step, until the turn is
+// needed. What the turn then does sees what a single step would have left. A
+// turn still comes every few hundred steps, so whoever counts turns (a session
+// bounded in turns) still sees a program that never ends.
+void Application::runOnUnwatched() {
+    constexpr int kStepsPerTurn = 256;
+    if (interactive_ || (switches_.animation && !batch())) return;
+    for (int steps = 1; steps < kStepsPerTurn && !turnNeeded(); ++steps) {
+        if (interpreter_->codeActive()) interpreter_->executeStep();
+        else if (interpreter_->runActive() && !interpreter_->errorFlag()) interpreter_->compileStep();
+        else return;
+    }
+}
+
+// The turn is needed for a posted message (only one may wait for the
+// dispatcher), a READ, a signal, and in a batch run the step limit; in the
+// environment also for a key, the end of a script and a frame that is due.
+bool Application::turnNeeded() {
+    if (events_.currentEvent.kind != evNothing || read_->inputActive() || TerminationSignals::pending()) return true;
+    if (batch()) return commandLine_.maxSteps != 0 && interpreter_->instructionsExecuted() >= commandLine_.maxSteps;
+    EventSource& input = platform_->events();
+    return read_->stopRequested() || input.keyPressed() || (platform_->script() && input.ended()) ||
+           platform_->presenter().frameDue();
 }
 
 // During a run every key is the key poll's: Enter changes nothing, Esc ends the
