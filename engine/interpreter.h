@@ -115,6 +115,9 @@ public:
     // loop counters only with Counters::copied.
     enum class Counters { copied, left };
     void saveSession(SessionState& out, Counters counters = Counters::copied) const;
+    // True when the state between lines, loop counters aside, is what `saved`
+    // holds: a line start that changed none of it need not be taken again.
+    bool sessionMatches(const SessionState& saved) const;
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);

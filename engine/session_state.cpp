@@ -24,6 +24,30 @@ void Interpreter::saveSession(SessionState& out, Counters counters) const {
     if (counters == Counters::copied) out.lineVisits = lineVisits_;
 }
 
+// Only the live entries count, as only they are saved.
+bool Interpreter::sessionMatches(const SessionState& saved) const {
+    if (saved.constructTop != constructTop_ || saved.forCount != forCount_ || saved.controlTop != controlTop_ ||
+        saved.skipping != skipping_ || saved.usesSeen != usesSeen_ || saved.varSeen != varSeen_ ||
+        saved.bodyStarted != bodyStarted_ || saved.prevEndedAtEol != prevEndedAtEol_ || saved.endLine != endLine_)
+        return false;
+    for (int i = 0; i <= constructTop_; ++i) {
+        const auto& a = constructStack_[static_cast<std::size_t>(i)];
+        const auto& b = saved.constructStack[static_cast<std::size_t>(i)];
+        if (a.kind != b.kind || a.count != b.count || a.line != b.line) return false;
+    }
+    for (int i = 0; i < forCount_; ++i) {
+        const auto& a = forStack_[static_cast<std::size_t>(i)];
+        const auto& b = saved.forStack[static_cast<std::size_t>(i)];
+        if (a.direction != b.direction || a.line != b.line || !(a.name == b.name)) return false;
+    }
+    for (int i = 0; i <= controlTop_; ++i) {
+        const auto& a = controlStack_[static_cast<std::size_t>(i)];
+        const auto& b = saved.controlStack[static_cast<std::size_t>(i)];
+        if (a.kind != b.kind || a.skip != b.skip) return false;
+    }
+    return std::equal(forLines_.begin(), forLines_.end(), saved.forLines.begin(), saved.forLines.end());
+}
+
 void Interpreter::restoreSession(const SessionState& state) {
     constructStack_ = state.constructStack;
     constructTop_ = state.constructTop;

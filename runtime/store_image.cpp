@@ -196,7 +196,18 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
     if (parts & spDeque) {
         ImageWriter w(*out.deque);
         w.u32(static_cast<std::uint32_t>(store.deque.count));
-        for (const DequeElement* e = store.deque.left; e; e = e->next) w.u16(numberOf(heap, e->node));
+        // The numbers go through a small buffer, a block at a time.
+        std::uint8_t block[64];
+        std::size_t at = 0;
+        for (const DequeElement* e = store.deque.left; e; e = e->next) {
+            put16(block + at, numberOf(heap, e->node));
+            at += 2;
+            if (at == sizeof block) {
+                w.bytes(block, at);
+                at = 0;
+            }
+        }
+        w.bytes(block, at);
         w.finish();
     }
 }

@@ -49,6 +49,14 @@ void Timeline::start(const StateImage& image) {
 // compared in a plain loop.
 void Timeline::diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step) {
     const std::size_t common = std::min(from.size(), to.size());
+    // A section of one word, as the execution line's, is compared as a word.
+    if (from.size() == kWordBytes && to.size() == kWordBytes) {
+        std::uint64_t before, after;
+        std::memcpy(&before, from.data(), kWordBytes);
+        std::memcpy(&after, to.data(), kWordBytes);
+        if (before != after) step.changes.push_back({index, 0, before, after});
+        return;
+    }
     if (from.size() == to.size() && std::memcmp(from.data(), to.data(), common) == 0) return;
     const std::size_t commonWords = common / kWordBytes;
     diffWords(index, from, to, 0, commonWords, step);

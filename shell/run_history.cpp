@@ -1,5 +1,6 @@
 #include "shell/run_history.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,8 +63,9 @@ void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
 
 // --- Recording ----------------------------------------------------------------------
 
-void RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
-    saveEngine(work_[secEngine], work_[secVisits]);
+// Returns the bits of the engine's sections that were written.
+std::uint32_t RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
+    const std::uint32_t engineWritten = saveEngine(work_[secEngine], work_[secVisits]);
     saveRun(work_[secRun]);
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
@@ -71,11 +73,12 @@ void RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
     // The output changes only by what the program writes, and all of it is in
     // the step's log.
     if (resumed_ || !output_.stepLogEmpty()) saveScreen(work_[secScreen]);
+    return engineWritten;
 }
 
 // The sections of the store's parts, as bits of the timeline's hints.
 std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
-    std::uint32_t sections = 1u << secEngine | 1u << secRun | 1u << secVisits;
+    std::uint32_t sections = 1u << secRun;
     if (parts & spCells) sections |= 1u << secCells;
     if (parts & spHeap) sections |= 1u << secHeap;
     if (parts & spTree) sections |= 1u << secTree;
@@ -86,17 +89,17 @@ std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
 
 void RunHistory::record(std::uint16_t error, int column) {
     const std::uint8_t parts = resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts;
-    capture(parts, resumed_ ? kAllCellBits : port_.touchedCells);
+    const std::uint32_t engineWritten = capture(parts, resumed_ ? kAllCellBits : port_.touchedCells);
     port_.touchedParts = 0;
     port_.touchedCells = 0;
-    hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts);
+    hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts) | engineWritten;
     if (!output_.stepLogEmpty()) hints_.writtenSections |= 1u << secScreen;
     hints_.ranges.resize(kSectionCount);
     for (auto& ranges : hints_.ranges) ranges.clear();
     if (!resumed_) {
         hints_.ranges[secHeap] = storeImage_.heapWritten();
         hints_.ranges[secCells] = storeImage_.cellsWritten();
-        if (stepCounted_) {
+        if (stepCounted_ && (engineWritten >> secVisits & 1u)) {
             const auto line = static_cast<std::uint32_t>(stepLine_);
             hints_.ranges[secVisits] = {{line, line + 1}};
         }
@@ -118,13 +121,41 @@ void RunHistory::record(std::uint16_t error, int column) {
 }
 
 // The engine's state between lines, only the live entries of its stacks. The
-// stacks are packed into a local buffer first: this runs at every line.
-void RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
-    // A continuous run's line start changed one counter: only its byte is
-    // written, the section being whole.
-    const bool oneCounter = !resumed_ && stepCounted_ && visits.size() >= Interpreter::kLineVisitCount;
-    engine_.saveSession(session_, oneCounter ? Interpreter::Counters::left : Interpreter::Counters::copied);
-    const Interpreter::SessionState& s = session_;
+// stacks are packed into a local buffer first: this runs at every line. Most
+// line starts leave that state as the last one did, and change one loop
+// counter or clear counters that are clear already: then the engine's section
+// stays as it was. Returns the bits of the two sections that were written.
+std::uint32_t RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
+    // Since the last image (not after a pause) the line start between did all
+    // the engine did to the counters: it added one to its own, or cleared them.
+    const bool whole = !resumed_ && !out.empty() && visits.size() >= Interpreter::kLineVisitCount;
+    std::uint32_t written = 0;
+    if (!whole || !engine_.sessionMatches(session_)) {
+        engine_.saveSession(session_, whole ? Interpreter::Counters::left : Interpreter::Counters::copied);
+        packEngine(session_, out);
+        written |= 1u << secEngine;
+    }
+    if (whole && stepCounted_) {
+        visits[static_cast<std::size_t>(stepLine_)] = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
+        countersClear_ = false;
+        written |= 1u << secVisits;
+    } else if (whole) {
+        if (!countersClear_) {
+            std::fill(visits.begin(), visits.end(), std::uint8_t{0});
+            written |= 1u << secVisits;
+        }
+        countersClear_ = true;
+    } else {
+        ImageWriter counters(visits);
+        counters.bytes(session_.lineVisits.data(), session_.lineVisits.size());
+        counters.finish();
+        countersClear_ = false;
+        written |= 1u << secVisits;
+    }
+    return written;
+}
+
+void RunHistory::packEngine(const Interpreter::SessionState& s, ImageSection& out) {
     constexpr std::size_t kStacksBytes = 1 + (Interpreter::kConstructCapacity + 1) * 5 + 1 +
                                          Interpreter::kForCapacity * (2 + Interpreter::kIdentLength + 2) + 1 +
                                          (Interpreter::kControlCapacity + 1) * 2;
@@ -156,21 +187,22 @@ void RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
         put8(s.controlStack[static_cast<std::size_t>(i)].kind);
         put8(s.controlStack[static_cast<std::size_t>(i)].skip);
     }
-    ImageWriter w(out);
-    w.bytes(stacks, at);
-    w.u16(static_cast<std::uint32_t>(s.forLines.size()));
-    for (std::int16_t line : s.forLines) w.u16(static_cast<std::uint16_t>(line));
-    w.u8((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) | (s.bodyStarted ? 8u : 0u) |
-         (s.prevEndedAtEol ? 16u : 0u));
-    w.u16(static_cast<std::uint16_t>(s.endLine));
-    w.finish();
-    if (oneCounter) {
-        visits[static_cast<std::size_t>(stepLine_)] = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
-        return;
-    }
-    ImageWriter counters(visits);
-    counters.bytes(s.lineVisits.data(), s.lineVisits.size());
-    counters.finish();
+    // The rest goes straight into the section, sized once and padded with zeros.
+    const std::size_t bytes = at + 2 + 2 * s.forLines.size() + 1 + 2;
+    out.resize((bytes + 7) / 8 * 8);
+    std::uint8_t* p = out.data();
+    std::memcpy(p, stacks, at);
+    p += at;
+    auto put16At = [&p](std::uint32_t v) {
+        *p++ = static_cast<std::uint8_t>(v & 0xFF);
+        *p++ = static_cast<std::uint8_t>(v >> 8 & 0xFF);
+    };
+    put16At(static_cast<std::uint16_t>(s.forLines.size()));
+    for (std::int16_t line : s.forLines) put16At(static_cast<std::uint16_t>(line));
+    *p++ = static_cast<std::uint8_t>((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) |
+                                     (s.bodyStarted ? 8u : 0u) | (s.prevEndedAtEol ? 16u : 0u));
+    put16At(static_cast<std::uint16_t>(s.endLine));
+    std::memset(p, 0, out.size() - bytes);
 }
 
 void RunHistory::loadEngine(const ImageSection& in, const ImageSection& visits) {

@@ -95,10 +95,11 @@ public:
 private:
     static std::uint32_t sectionsOf(std::uint8_t parts);
     void recordStop(std::uint16_t errorCode, int errorColumn);
-    void capture(std::uint8_t parts, std::uint16_t cells);
+    std::uint32_t capture(std::uint8_t parts, std::uint16_t cells);
     void record(std::uint16_t error, int column);
     void restoreCurrent();
-    void saveEngine(ImageSection& out, ImageSection& visits);
+    std::uint32_t saveEngine(ImageSection& out, ImageSection& visits);
+    static void packEngine(const Interpreter::SessionState& s, ImageSection& out);
     void loadEngine(const ImageSection& in, const ImageSection& visits);
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
@@ -120,6 +121,7 @@ private:
     bool resumed_ = true;                 // the next capture follows a pause: take every part
     int stepLine_ = 0;                    // the line the step being recorded started on
     bool stepCounted_ = false;            // that line's start only counted it, clearing no counter
+    bool countersClear_ = false;          // the image's loop counters are all 0
     std::function<void(const StepRecord&)> stepSink_;
 };
 
