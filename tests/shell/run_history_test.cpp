@@ -153,6 +153,30 @@ TEST_F(RunHistoryTest, GeneratedProgramsStepBackToTheirStartAndForwardAgain) {
     }
 }
 
+// Loops whose open constructs and loop counters change from line to line and
+// stay the same for others, where a line's start leaves the engine's state as
+// it was: stepped back to any point and run on, each ends as its first run did.
+TEST_F(RunHistoryTest, LoopsContinuedFromEveryStepEndTheSame) {
+    const std::vector<std::string> bodies = {
+        "WHILE I < 3 DO\nBEGIN\n  I := I + 1;\n  J := J + I;\n  WRITE(J, ' ');\nEND;\n",
+        "FOR I := 1 TO 2 DO\nBEGIN\n  FOR K := 1 TO 2 DO\n  BEGIN\n    J := J + K;\n  END;\n  WRITELN(J);\nEND;\n",
+        "REPEAT\n  I := I + 1;\n  IF ODD(I) THEN\n  BEGIN\n    PUSH(I);\n  END;\nUNTIL I > 3;\n",
+        // A line that closes one block and opens another: as many open, others.
+        "FOR I := 1 TO 3 DO\nBEGIN\n  IF ODD(I) THEN BEGIN\n    J := J + 1;\n  END ELSE BEGIN\n    J := J * 3;\n"
+        "  END;\nEND;\n",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        const std::string program = writeProgram("LOOPS.TRV", "USES VARS;\nBEGIN\nI := 0; J := 0; K := 0;\n" + body + "END.\n");
+        auto dumps = runRecording(program, {});
+        ASSERT_GT(dumps.size(), 2u);
+        for (std::size_t back = 1; back < dumps.size(); ++back) {
+            SCOPED_TRACE(back);
+            expectContinuedRunEndsTheSame(program, 2 * back, false);
+        }
+    }
+}
+
 // A link set to the wrong pointer stops the run two lines later; stepping back
 // over the failing line and the link, fixing it and going on ends with the
 // right tree.
