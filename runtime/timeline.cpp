@@ -129,8 +129,10 @@ bool Timeline::record(const StateImage& image, std::string sideRecord, const Hin
     step.changeCount = static_cast<std::uint32_t>(scratch_.changes.size());
     step.firstSize = sizesBase_ + sizes_.size();
     step.sizeCount = static_cast<std::uint32_t>(scratch_.sizes.size());
-    changes_.insert(changes_.end(), scratch_.changes.begin(), scratch_.changes.end());
-    sizes_.insert(sizes_.end(), scratch_.sizes.begin(), scratch_.sizes.end());
+    // A step changes a few words: they are appended one by one, cheaper than
+    // a range insert into the deque.
+    for (const WordChange& change : scratch_.changes) changes_.push_back(change);
+    for (const SectionSize& size : scratch_.sizes) sizes_.push_back(size);
     step.side = std::move(sideRecord);
     bytes_ += step.bytes();
     steps_.push_back(std::move(step));
