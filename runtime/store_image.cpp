@@ -13,11 +13,14 @@ constexpr std::uint32_t kDanglingNumber = NodeHeap::kNodeCount + 1;
 constexpr std::size_t kColourCount = 13;
 constexpr std::size_t kLabelBytes = 4;
 
-// The table is one array: a node's number is its place in it.
+// The table is one array: a node's number is its place in it. The test is
+// written out here, as the heap's own is a call: the tree's slots and every
+// pointer take it at each line start that wrote them.
 std::uint32_t numberOf(const NodeHeap& heap, const Node* p) {
     if (!p) return 0;
+    const Node* first = &heap.node(0);
+    if (p >= first && p < first + NodeHeap::kNodeCount) return static_cast<std::uint32_t>(p - first + 1);
     if (heap.isDangling(p)) return kDanglingNumber;
-    if (heap.isTableNode(p)) return static_cast<std::uint32_t>(p - &heap.node(0) + 1);
     return 0;
 }
 
