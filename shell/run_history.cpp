@@ -94,15 +94,20 @@ void RunHistory::record(std::uint16_t error, int column) {
     port_.touchedCells = 0;
     hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts) | engineWritten;
     if (!output_.stepLogEmpty()) hints_.writtenSections |= 1u << secScreen;
+    // Only the heap, the cells and the counters are ever written in places,
+    // and their places matter only when the section was written.
     hints_.ranges.resize(kSectionCount);
-    for (auto& ranges : hints_.ranges) ranges.clear();
-    if (!resumed_) {
-        hints_.ranges[secHeap] = storeImage_.heapWritten();
-        hints_.ranges[secCells] = storeImage_.cellsWritten();
-        if (stepCounted_ && (engineWritten >> secVisits & 1u)) {
-            const auto line = static_cast<std::uint32_t>(stepLine_);
-            hints_.ranges[secVisits] = {{line, line + 1}};
-        }
+    auto& heapRanges = hints_.ranges[secHeap];
+    auto& cellRanges = hints_.ranges[secCells];
+    auto& visitRanges = hints_.ranges[secVisits];
+    if (!resumed_ && (parts & spHeap)) heapRanges = storeImage_.heapWritten();
+    else heapRanges.clear();
+    if (!resumed_ && (parts & spCells)) cellRanges = storeImage_.cellsWritten();
+    else cellRanges.clear();
+    visitRanges.clear();
+    if (!resumed_ && stepCounted_ && (engineWritten >> secVisits & 1u)) {
+        const auto line = static_cast<std::uint32_t>(stepLine_);
+        visitRanges.push_back({line, line + 1});
     }
     resumed_ = false;
     std::string output = output_.takeStepLog();
