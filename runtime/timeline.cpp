@@ -99,13 +99,15 @@ bool Timeline::record(const StateImage& image, std::string sideRecord, const Hin
         start(image);
         return false;
     }
-    dropNewerSteps();
+    if (steps_.size() > position_) dropNewerSteps();
     // The scratch step keeps its storage from line to line.
     scratch_.changes.clear();
     scratch_.sizes.clear();
     if (current_.size() < image.size()) current_.resize(image.size());
-    for (std::size_t s = 0; s < image.size(); ++s) {
-        if (hints && s < 32 && !(hints->writtenSections >> s & 1u)) continue;
+    const std::uint32_t written = hints ? hints->writtenSections : ~0u;
+    const std::size_t sectionCount = image.size();
+    for (std::size_t s = 0; s < sectionCount; ++s) {
+        if (s < 32 && !(written >> s & 1u)) continue;
         const auto index = static_cast<std::uint32_t>(s);
         const std::size_t changesBefore = scratch_.changes.size(), sizesBefore = scratch_.sizes.size();
         const bool sameSize = current_[s].size() == image[s].size();
