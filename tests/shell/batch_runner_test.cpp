@@ -34,6 +34,26 @@ struct BatchResult {
     std::string out, err;
 };
 
+// A program of examples/ and the files kept beside it.
+struct Example {
+    fs::path source;   // examples/NAME.TRV
+    std::string name;  // NAME.TRV
+
+    // NAME.extension beside the program, or nothing when there is none.
+    std::string beside(const char* extension) const {
+        fs::path file = source;
+        file.replace_extension(extension);
+        return fs::exists(file) ? readFile(file) : std::string();
+    }
+};
+
+std::vector<Example> examples() {
+    std::vector<Example> found;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR))
+        if (entry.path().extension() == ".TRV") found.push_back({entry.path(), entry.path().filename().string()});
+    return found;
+}
+
 class BatchRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,19 +91,16 @@ protected:
 
 TEST_F(BatchRunnerTest, EveryExampleGivesItsOutput) {
     int checked = 0;
-    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
-        if (entry.path().extension() != ".TRV") continue;
-        const fs::path base = entry.path().parent_path() / entry.path().stem();
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        const std::string errors = fs::exists(base.string() + ".err") ? readFile(base.string() + ".err") : "";
-        BatchResult r = run(bin, name, fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "");
-        EXPECT_EQ(r.out, readFile(base.string() + ".out"));
+    for (const Example& example : examples()) {
+        SCOPED_TRACE(example.name);
+        const std::string errors = example.beside(".err");
+        BatchResult r = run(bin, example.name, example.beside(".in"));
+        EXPECT_EQ(r.out, example.beside(".out"));
         EXPECT_EQ(r.err, errors);
         // A run that stops on an error exits 1; NAME.code overrides that, for a
         // run whose errors are READ inputs it refused and asked again for.
-        const int expectedCode =
-            fs::exists(base.string() + ".code") ? std::stoi(readFile(base.string() + ".code")) : (errors.empty() ? 0 : 1);
+        const std::string code = example.beside(".code");
+        const int expectedCode = !code.empty() ? std::stoi(code) : (errors.empty() ? 0 : 1);
         EXPECT_EQ(r.exitCode, expectedCode);
         ++checked;
     }
@@ -101,29 +118,26 @@ std::size_t characters(const std::string& utf8) {
 // smaller ones cannot run it ("Нужен экран /N и выше").
 TEST_F(BatchRunnerTest, EveryExampleFitsTheEnvironment) {
     constexpr std::size_t kScreenColumns = 15;
-    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
-        if (entry.path().extension() != ".TRV") continue;
-        const fs::path base = entry.path().parent_path() / entry.path().stem();
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        EXPECT_LE(entry.path().stem().string().size(), 8u);
+    for (const Example& example : examples()) {
+        SCOPED_TRACE(example.name);
+        EXPECT_LE(example.source.stem().string().size(), 8u);
 
-        const std::string input = fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "";
+        const std::string input = example.beside(".in");
         if (!input.empty()) {
-            std::istringstream out(readFile(base.string() + ".out"));
+            std::istringstream out(example.beside(".out"));
             for (std::string line; std::getline(out, line);) {
                 while (!line.empty() && line.back() == ' ') line.pop_back();
                 EXPECT_LE(characters(line), kScreenColumns) << line;
             }
         }
 
-        const std::string source = readFile(entry.path());
+        const std::string source = readFile(example.source);
         const std::string needs = "Нужен экран /";
         const std::size_t at = source.find(needs);
         const int smallest = at == std::string::npos ? 1 : source[at + needs.size()] - '0';
-        const std::string expected = readFile(base.string() + ".out");
+        const std::string expected = example.beside(".out");
         for (int mode = 1; mode <= 3; ++mode) {
-            BatchResult r = run(bin, name, input, "/" + std::to_string(mode));
+            BatchResult r = run(bin, example.name, input, "/" + std::to_string(mode));
             EXPECT_EQ(r.out == expected, mode >= smallest) << "/" << mode << ": " << r.err;
         }
     }
@@ -191,13 +205,9 @@ TEST_F(BatchRunnerTest, ErrorsNameTheirPlace) {
 // output lines. One object per executed line, each naming its line.
 TEST_F(BatchRunnerTest, TheTraceOfEveryExampleEndsInItsFinalState) {
     int checked = 0;
-    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
-        if (entry.path().extension() != ".TRV") continue;
-        const fs::path base = entry.path().parent_path() / entry.path().stem();
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        const std::string input = fs::exists(base.string() + ".in") ? readFile(base.string() + ".in") : "";
-        run(bin, name, input, "--trace=" + (dir / "t.jsonl").string() + " --state=" + (dir / "s.json").string());
+    for (const Example& example : examples()) {
+        SCOPED_TRACE(example.name);
+        run(bin, example.name, example.beside(".in"), "--trace=" + (dir / "t.jsonl").string() + " --state=" + (dir / "s.json").string());
         auto state = nlohmann::json::parse(readFile(dir / "s.json"));
         std::map<int, nlohmann::json> cells, nodes;
         std::map<int, std::string> screen;
@@ -251,18 +261,12 @@ TEST_F(BatchRunnerTest, StateFileHoldsTheTree) {
 // its NAME.heap (none: the heap is clean at the end), and the exit code is the
 // same as without.
 TEST_F(BatchRunnerTest, EveryExampleGivesItsHeapFindings) {
-    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
-        if (entry.path().extension() != ".TRV") continue;
-        const std::string base = (entry.path().parent_path() / entry.path().stem()).string();
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        auto optional = [&](const char* extension) {
-            return fs::exists(base + extension) ? readFile(base + extension) : std::string();
-        };
-        BatchResult plain = run(bin, name, optional(".in"));
-        BatchResult checked = run(bin, name, optional(".in"), "--heap-check");
+    for (const Example& example : examples()) {
+        SCOPED_TRACE(example.name);
+        BatchResult plain = run(bin, example.name, example.beside(".in"));
+        BatchResult checked = run(bin, example.name, example.beside(".in"), "--heap-check");
         EXPECT_EQ(checked.out, plain.out);
-        EXPECT_EQ(checked.err, optional(".err") + optional(".heap"));
+        EXPECT_EQ(checked.err, example.beside(".err") + example.beside(".heap"));
         EXPECT_EQ(checked.exitCode, plain.exitCode);
     }
 }

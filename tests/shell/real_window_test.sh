@@ -31,6 +31,19 @@ fail() {
   exit 1
 }
 
+# Sets `window` to the environment's window once it is up (5 s at the most),
+# and gives it a moment to draw; `$1` says which start failed.
+await_window() {
+  window=
+  for _ in $(seq 50); do
+    window=$(xdotool search --name '^Vetlan$' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "$1: no window: $(cat "$work/err")"
+  sleep 0.5
+}
+
 # A display number nobody uses, told by the server itself.
 Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -46,14 +59,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec env -u SDL_VIDEODRIVER "$trov" --scale=3 >"$work/out" 2>"$work/err") &
 trov_pid=$!
 
-window=
-for _ in $(seq 50); do
-  window=$(xdotool search --name '^Vetlan$' 2>/dev/null | head -1)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window: $(cat "$work/err")"
-sleep 0.5
+await_window "starting"
 
 # 640x480 at 3 is 1920x1440: too large for 1400x1000, so 2 it is, on the screen.
 grep -q -- "--scale=3" "$work/err" || fail "the lowered scale was not reported: $(cat "$work/err")"
@@ -98,14 +104,7 @@ for end in SIGTERM SIGINT-in-a-run xkill windowclose; do
   rm -f "$rescue/PROG.SAV"
   (cd "$rescue" && exec env -u SDL_VIDEODRIVER "$trov" --pace=100 PROG.TRV >"$work/out" 2>"$work/err") &
   trov_pid=$!
-  window=
-  for _ in $(seq 50); do
-    window=$(xdotool search --name '^Vetlan$' 2>/dev/null | head -1)
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "$end: no window: $(cat "$work/err")"
-  sleep 0.5
+  await_window "$end"
   xdotool type --window "$window" "xy"
   sleep 0.3
   case $end in
