@@ -184,7 +184,7 @@ private:
     // A run nobody follows move by move goes on within one turn while nothing
     // needs the turn around its steps.
     void runOnUnwatched();
-    bool turnNeeded();
+    bool turnNeeded(int steps);
     void pollRunKeys();
     void paceAnimation();
     void moveThroughHistory(std::uint16_t command);

@@ -86,7 +86,7 @@ void Application::engineStep(Event& event) {
 void Application::runOnUnwatched() {
     constexpr int kStepsPerTurn = 256;
     if (interactive_ || (switches_.animation && !batch())) return;
-    for (int steps = 1; steps < kStepsPerTurn && !turnNeeded(); ++steps) {
+    for (int steps = 1; steps < kStepsPerTurn && !turnNeeded(steps); ++steps) {
         if (interpreter_->codeActive()) interpreter_->executeStep();
         else if (interpreter_->runActive() && !interpreter_->errorFlag()) interpreter_->compileStep();
         else return;
@@ -95,10 +95,16 @@ void Application::runOnUnwatched() {
 
 // The turn is needed for a posted message (only one may wait for the
 // dispatcher), a READ, a signal, and in a batch run the step limit; in the
-// environment also for a key, the end of a script and a frame that is due.
-bool Application::turnNeeded() {
-    if (events_.currentEvent.kind != evNothing || read_->inputActive() || TerminationSignals::pending()) return true;
+// environment also for a key, the end of a script and a frame that is due. The
+// command that started the run stays the current event while it goes on: it
+// is what turns the engine, and needs no turn of its own. The input and the
+// clock are asked every few steps only: a step takes well under a
+// microsecond, and asking costs about as much as the step.
+bool Application::turnNeeded(int steps) {
+    constexpr int kStepsPerLook = 16;
+    if (events_.currentEvent.kind == evMessage || read_->inputActive() || TerminationSignals::pending()) return true;
     if (batch()) return commandLine_.maxSteps != 0 && interpreter_->instructionsExecuted() >= commandLine_.maxSteps;
+    if (steps % kStepsPerLook != 0) return false;
     EventSource& input = platform_->events();
     return read_->stopRequested() || input.keyPressed() || (platform_->script() && input.ended()) ||
            platform_->presenter().frameDue();

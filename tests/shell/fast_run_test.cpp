@@ -7,6 +7,7 @@
 
 #include "application_fixture.h"
 #include "platform/graphics_device.h"
+#include "runtime/runtime_store.h"
 
 namespace vetlan {
 namespace {
@@ -56,7 +57,6 @@ TEST_F(FastRunTest, WhatWasHeldBackIsShownWhenTheRunStopsOrWaits) {
          writeProgram("read.trv", "USES VARS;\nBEGIN\n  I := 4; J := 3;\n  READ(J);\nEND.\n"), 0},
         {"an error after assignments", writeProgram("bad.trv", "USES VARS;\nBEGIN\n  I := 4; J := I DIV 0;\nEND.\n"),
          0},
-        {"Esc in the middle of a loop", loopProgram(100), 300},
         {"the run's end", loopProgram(30), 0},
     };
     for (const auto& c : cases) {
@@ -67,6 +67,21 @@ TEST_F(FastRunTest, WhatWasHeldBackIsShownWhenTheRunStopsOrWaits) {
         EXPECT_EQ(variablesWindow(), animated) << c.what;
         EXPECT_EQ(app->messageBoxes().messageBoxOpen() ? "box" : "no box", status) << c.what;
     }
+}
+
+// A fast run goes on for many steps between turns, so Esc cannot stop it where
+// an animated run stops: what it shows then is compared with every cell and
+// the tree drawn again from the store.
+TEST_F(FastRunTest, EscInTheMiddleOfALoopShowsWhatWasHeldBack) {
+    run("Alt-F9", loopProgram(1000), 3);
+    ASSERT_TRUE(app->messageBoxes().messageBoxOpen());
+    const int rounds = app->store().variables.cell(1).value.scalar;
+    ASSERT_GT(rounds, 0);
+    ASSERT_LT(rounds, 1000) << "the run was to stop in the middle of the loop";
+    const std::vector<std::uint8_t> shown = variablesWindow();
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) app->store().variables.cell(i).drawCell();
+    app->store().treeView.redrawAllSlots();
+    EXPECT_EQ(variablesWindow(), shown);
 }
 
 }  // namespace
