@@ -111,13 +111,11 @@ public:
 
     // The engine's reset: empty stacks and forLines, flags cleared, no run.
     void resetSession();
-    // Copies the state between lines into `out`, reusing its storage; the
-    // loop counters only with Counters::copied.
-    enum class Counters { copied, left };
-    void saveSession(SessionState& out, Counters counters = Counters::copied) const;
-    // True when the state between lines, loop counters aside, is what `saved`
-    // holds: a line start that changed none of it need not be taken again.
-    bool sessionMatches(const SessionState& saved) const;
+    // The state between lines, loop counters aside, as bytes, and back: the
+    // timeline keeps it as a section of its images. Unpacking leaves the loop
+    // counters of `out` as they were and fails on bytes no packing gives.
+    void packSession(std::vector<std::uint8_t>& out) const;
+    static bool unpackSession(const std::vector<std::uint8_t>& in, SessionState& out);
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);

@@ -3,49 +3,121 @@
 #include "engine/interpreter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace vetlan {
 
-void Interpreter::saveSession(SessionState& out, Counters counters) const {
-    // Only the live entries: the rest is never read before a push fills it.
-    std::copy_n(constructStack_.begin(), constructTop_ + 1, out.constructStack.begin());
-    out.constructTop = constructTop_;
-    std::copy_n(forStack_.begin(), forCount_, out.forStack.begin());
-    out.forCount = forCount_;
-    std::copy_n(controlStack_.begin(), controlTop_ + 1, out.controlStack.begin());
-    out.controlTop = controlTop_;
-    out.forLines.assign(forLines_.begin(), forLines_.end());
-    out.skipping = skipping_;
-    out.usesSeen = usesSeen_;
-    out.varSeen = varSeen_;
-    out.bodyStarted = bodyStarted_;
-    out.prevEndedAtEol = prevEndedAtEol_;
-    out.endLine = endLine_;
-    if (counters == Counters::copied) out.lineVisits = lineVisits_;
+namespace {
+
+void put16(std::uint8_t*& p, std::uint32_t v) {
+    *p++ = static_cast<std::uint8_t>(v & 0xFF);
+    *p++ = static_cast<std::uint8_t>(v >> 8 & 0xFF);
 }
 
-// Only the live entries count, as only they are saved.
-bool Interpreter::sessionMatches(const SessionState& saved) const {
-    if (saved.constructTop != constructTop_ || saved.forCount != forCount_ || saved.controlTop != controlTop_ ||
-        saved.skipping != skipping_ || saved.usesSeen != usesSeen_ || saved.varSeen != varSeen_ ||
-        saved.bodyStarted != bodyStarted_ || saved.prevEndedAtEol != prevEndedAtEol_ || saved.endLine != endLine_)
-        return false;
-    for (int i = 0; i <= constructTop_; ++i) {
-        const auto& a = constructStack_[static_cast<std::size_t>(i)];
-        const auto& b = saved.constructStack[static_cast<std::size_t>(i)];
-        if (a.kind != b.kind || a.count != b.count || a.line != b.line) return false;
+// Reads the packed bytes back; past the end it gives zeros and fails.
+class PackedReader {
+public:
+    explicit PackedReader(const std::vector<std::uint8_t>& in) : in_(in) {}
+    std::uint32_t u8() {
+        if (at_ >= in_.size()) {
+            failed_ = true;
+            return 0;
+        }
+        return in_[at_++];
     }
-    for (int i = 0; i < forCount_; ++i) {
-        const auto& a = forStack_[static_cast<std::size_t>(i)];
-        const auto& b = saved.forStack[static_cast<std::size_t>(i)];
-        if (a.direction != b.direction || a.line != b.line || !(a.name == b.name)) return false;
+    std::uint32_t u16() {
+        const std::uint32_t low = u8();
+        return low | u8() << 8;
     }
-    for (int i = 0; i <= controlTop_; ++i) {
-        const auto& a = controlStack_[static_cast<std::size_t>(i)];
-        const auto& b = saved.controlStack[static_cast<std::size_t>(i)];
-        if (a.kind != b.kind || a.skip != b.skip) return false;
+    bool failed() const { return failed_; }
+
+private:
+    const std::vector<std::uint8_t>& in_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
+constexpr std::size_t kForBytes = 2 + Interpreter::kIdentLength + 2;
+
+}  // namespace
+
+// Written at every line start of a recorded run, straight from the live
+// entries into `out`, whose storage is kept from line to line: the tops and
+// the entries up to them, the flags, the end line and forLines.
+void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
+    const auto constructs = static_cast<std::size_t>(constructTop_ + 1);
+    const auto fors = static_cast<std::size_t>(forCount_);
+    const auto controls = static_cast<std::size_t>(controlTop_ + 1);
+    const std::size_t bytes = 1 + constructs * 5 + 1 + fors * kForBytes + 1 + controls * 2 + 3 + 2 + 2 * forLines_.size();
+    out.resize(bytes);
+    std::uint8_t* p = out.data();
+    *p++ = static_cast<std::uint8_t>(constructTop_);
+    for (std::size_t i = 0; i < constructs; ++i) {
+        const ConstructEntry& e = constructStack_[i];
+        *p++ = static_cast<std::uint8_t>(e.kind);
+        put16(p, static_cast<std::uint16_t>(e.count));
+        put16(p, static_cast<std::uint16_t>(e.line));
     }
-    return std::equal(forLines_.begin(), forLines_.end(), saved.forLines.begin(), saved.forLines.end());
+    *p++ = static_cast<std::uint8_t>(forCount_);
+    for (std::size_t i = 0; i < fors; ++i) {
+        const ForEntry& e = forStack_[i];
+        *p++ = static_cast<std::uint8_t>(e.name.size());
+        for (std::size_t c = 0; c < kIdentLength; ++c) *p++ = c < e.name.size() ? static_cast<std::uint8_t>(e.name[c]) : 0;
+        *p++ = static_cast<std::uint8_t>(e.direction);
+        put16(p, static_cast<std::uint16_t>(e.line));
+    }
+    *p++ = static_cast<std::uint8_t>(controlTop_);
+    for (std::size_t i = 0; i < controls; ++i) {
+        *p++ = controlStack_[i].kind;
+        *p++ = controlStack_[i].skip;
+    }
+    *p++ = static_cast<std::uint8_t>((skipping_ ? 1u : 0u) | (usesSeen_ ? 2u : 0u) | (varSeen_ ? 4u : 0u) |
+                                     (bodyStarted_ ? 8u : 0u) | (prevEndedAtEol_ ? 16u : 0u));
+    put16(p, static_cast<std::uint16_t>(endLine_));
+    put16(p, static_cast<std::uint16_t>(forLines_.size()));
+    for (std::int16_t line : forLines_) put16(p, static_cast<std::uint16_t>(line));
+}
+
+bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionState& s) {
+    PackedReader r(in);
+    s.constructTop = static_cast<int>(r.u8());
+    if (s.constructTop > kConstructCapacity) return false;
+    for (int i = 0; i <= s.constructTop; ++i) {
+        auto& e = s.constructStack[static_cast<std::size_t>(i)];
+        e.kind = static_cast<Opcode>(r.u8());
+        e.count = static_cast<std::int16_t>(r.u16());
+        e.line = static_cast<std::int16_t>(r.u16());
+    }
+    s.forCount = static_cast<int>(r.u8());
+    if (s.forCount > kForCapacity) return false;
+    for (int i = 0; i < s.forCount; ++i) {
+        auto& e = s.forStack[static_cast<std::size_t>(i)];
+        const std::size_t length = r.u8();
+        char name[kIdentLength];
+        for (char& c : name) c = static_cast<char>(r.u8());
+        e.name.assign(std::string_view(name, length < sizeof name ? length : sizeof name));
+        e.direction = static_cast<TokenCode>(r.u8());
+        e.line = static_cast<std::int16_t>(r.u16());
+    }
+    s.controlTop = static_cast<int>(r.u8());
+    if (s.controlTop > kControlCapacity) return false;
+    for (int i = 0; i <= s.controlTop; ++i) {
+        s.controlStack[static_cast<std::size_t>(i)].kind = static_cast<std::uint8_t>(r.u8());
+        s.controlStack[static_cast<std::size_t>(i)].skip = static_cast<std::uint8_t>(r.u8());
+    }
+    const std::uint32_t flags = r.u8();
+    s.skipping = flags & 1u;
+    s.usesSeen = flags & 2u;
+    s.varSeen = flags & 4u;
+    s.bodyStarted = flags & 8u;
+    s.prevEndedAtEol = flags & 16u;
+    s.endLine = static_cast<std::int16_t>(r.u16());
+    const std::size_t forLines = r.u16();
+    s.forLines.clear();
+    for (std::size_t i = 0; i < forLines && !r.failed(); ++i) s.forLines.push_back(static_cast<std::int16_t>(r.u16()));
+    return !r.failed();
 }
 
 void Interpreter::restoreSession(const SessionState& state) {

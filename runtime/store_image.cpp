@@ -35,10 +35,10 @@ void put16(std::uint8_t* at, std::uint32_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
 }
 
-// A cell in a fixed-size record, made whole and written at once: label length
-// and label, type, hasValue, value, pointer, colours and their count.
-void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
-    std::uint8_t r[StoreImage::kCellBytes] = {};
+// A cell in a fixed-size record of whole words: label length and label, type,
+// hasValue, value, pointer, colours and their count, zeros to the end.
+void packCell(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
+    std::memset(r, 0, StoreImage::kCellBytes);
     const std::size_t labelLength = c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes;
     r[0] = static_cast<std::uint8_t>(labelLength);
     std::memcpy(r + 1, c.label.data(), labelLength);
@@ -51,7 +51,17 @@ void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
     const std::size_t colourCount = c.colors.size() < kColourCount ? c.colors.size() : kColourCount;
     std::memcpy(r + 13, c.colors.data(), colourCount);
     r[26] = static_cast<std::uint8_t>(colourCount);
+}
+
+void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
+    std::uint8_t r[StoreImage::kCellBytes];
+    packCell(r, heap, c);
     out.bytes(r, sizeof r);
+}
+
+// Past the last field of a record, to its end.
+void skipTo(ImageReader& in, std::size_t used, std::size_t recordBytes) {
+    for (std::size_t k = used; k < recordBytes; ++k) in.u8();
 }
 
 void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
@@ -67,7 +77,7 @@ void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
     char colours[kColourCount];
     in.bytes(colours, kColourCount);
     const std::size_t colourCount = in.u8();
-    in.u8();
+    skipTo(in, 27, StoreImage::kCellBytes);
     if (colourCount > 0) c.colors.assign(colours, colourCount < kColourCount ? colourCount : kColourCount);
     // Markers are drawn again with the value; nothing of the old picture is left.
     c.markerShown = false;
@@ -118,6 +128,7 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
         ImageWriter w(out);
         w.u16(numberOf(heap, heap.viewRoot));
         w.u16(numberOf(heap, heap.createdRoot));
+        w.u32(0);
         for (int i = 0; i < NodeHeap::kNodeCount; ++i) saveNode(w, heap, heap.node(i));
         w.finish();
         for (int i = 0; i < NodeHeap::kNodeCount; ++i) shownNodes_[static_cast<std::size_t>(i)] = heap.node(i);
@@ -156,6 +167,7 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
     if ((cells & kAllCellBits) == kAllCellBits || out.size() < size) {
         ImageWriter w(out);
         w.u32(static_cast<std::uint32_t>(store.variables.nextCell()));
+        w.u32(0);
         for (int i = 1; i <= ProgramVariables::kCellCount; ++i) saveCell(w, store.heap, store.variables.cell(i));
         w.finish();
         return;
@@ -168,8 +180,7 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
     for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
         if (!(cells >> i & 1u)) continue;
         const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i - 1) * kCellBytes;
-        ImageWriter w(out, at);
-        saveCell(w, store.heap, store.variables.cell(i));
+        packCell(out.data() + at, store.heap, store.variables.cell(i));
         cellsWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kCellBytes)});
     }
 }
@@ -193,6 +204,7 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
     if (parts & spStack) {
         ImageWriter w(*out.stack);
         w.u32(static_cast<std::uint32_t>(store.stack.stackTop));
+        w.u32(0);
         for (int k = 1; k <= store.stack.stackCapacity; ++k) saveCell(w, heap, store.stack.cell(k));
         w.finish();
     }
@@ -226,15 +238,18 @@ bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
     ImageReader heapIn(*in.heap);
     heap.viewRoot = nodeOf(heap, heapIn.u16());
     heap.createdRoot = nodeOf(heap, heapIn.u16());
+    heapIn.u32();
     for (int i = 0; i < NodeHeap::kNodeCount; ++i) loadNode(heapIn, heap, heap.node(i));
     heap.recountFree();
 
     ImageReader cellsIn(*in.cells);
     store.variables.setNextCell(static_cast<int>(cellsIn.u32()));
+    cellsIn.u32();
     for (int i = 1; i <= ProgramVariables::kCellCount; ++i) loadCell(cellsIn, heap, store.variables.cell(i));
 
     ImageReader stackIn(*in.stack);
     const auto stackTop = static_cast<int>(stackIn.u32());
+    stackIn.u32();
     store.stack.stackTop = stackTop >= 1 && stackTop <= store.stack.stackCapacity + 1 ? stackTop : 1;
     for (int k = 1; k <= store.stack.stackCapacity; ++k) loadCell(stackIn, heap, store.stack.cell(k));
 

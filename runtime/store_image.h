@@ -60,9 +60,10 @@ public:
 
     // Bytes of one cell's record in the cells and stack sections, of one node's
     // in the heap section: the trace compares records to find what a line
-    // changed. Both sections start with a 4-byte header.
-    static constexpr std::size_t kHeaderBytes = 4;
-    static constexpr std::size_t kCellBytes = 28;
+    // changed. The sections start with a header of one word, and every record
+    // is whole words, so a record is compared word by word where it stands.
+    static constexpr std::size_t kHeaderBytes = 8;
+    static constexpr std::size_t kCellBytes = 32;
     static constexpr std::size_t kNodeBytes = 16;
 
 private:

@@ -28,10 +28,14 @@ void Timeline::clear() {
     started_ = false;
     checkpoint_.clear();
     current_.clear();
+    wholeNow_.clear();
+    wholeStale_ = wholeChanged_ = false;
     steps_.clear();
     changes_.clear();
     sizes_.clear();
-    changesBase_ = sizesBase_ = 0;
+    sides_.clear();
+    wholes_.clear();
+    changesBase_ = sizesBase_ = sidesBase_ = wholesBase_ = 0;
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
@@ -42,102 +46,176 @@ void Timeline::start(const StateImage& image) {
     started_ = true;
     checkpoint_ = image;
     current_ = image;
+    takeWholeFromCurrent();
 }
 
-// Most of a line's image is what the line before left: equal sections are
-// passed over by one comparison, and within a changed one the words are
-// compared in a plain loop.
-void Timeline::diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step) {
-    const std::size_t common = std::min(from.size(), to.size());
-    // A section of one word, as the execution line's, is compared as a word.
-    if (from.size() == kWordBytes && to.size() == kWordBytes) {
-        std::uint64_t before, after;
-        std::memcpy(&before, from.data(), kWordBytes);
-        std::memcpy(&after, to.data(), kWordBytes);
-        if (before != after) step.changes.push_back({index, 0, before, after});
-        return;
+const StateImage& Timeline::current() const {
+    if (wholeStale_) {
+        current_[wholeSection_] = wholeNow_;
+        wholeStale_ = false;
     }
-    if (from.size() == to.size() && std::memcmp(from.data(), to.data(), common) == 0) return;
-    const std::size_t commonWords = common / kWordBytes;
-    diffWords(index, from, to, 0, commonWords, step);
-    const std::size_t words = wordsIn(std::max(from.size(), to.size()));
-    for (std::size_t tail = commonWords; tail < words; ++tail) {
-        const std::uint64_t before = wordAt(from, tail), after = wordAt(to, tail);
-        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(tail), before, after});
-    }
-    if (from.size() != to.size())
-        step.sizes.push_back(
-            {index, static_cast<std::uint32_t>(from.size()), static_cast<std::uint32_t>(to.size())});
+    return current_;
 }
 
-// Words first..end of two sections of at least that size. Four words at a
-// time are tested together; only a block that differs is looked at word by word.
-void Timeline::diffWords(std::uint32_t index, const ImageSection& from, const ImageSection& to, std::size_t first,
-                         std::size_t end, Scratch& step) {
-    constexpr std::size_t kBlock = 4;
-    const std::uint8_t* a = from.data();
-    const std::uint8_t* b = to.data();
-    std::size_t w = first;
-    for (; w + kBlock <= end; w += kBlock) {
-        std::uint64_t x[kBlock], y[kBlock];
-        std::memcpy(x, a + w * kWordBytes, sizeof x);
-        std::memcpy(y, b + w * kWordBytes, sizeof y);
-        if (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0) continue;
-        for (std::size_t k = 0; k < kBlock; ++k)
-            if (x[k] != y[k]) step.changes.push_back({index, static_cast<std::uint32_t>(w + k), x[k], y[k]});
-    }
-    for (; w < end; ++w) {
-        std::uint64_t before, after;
-        std::memcpy(&before, a + w * kWordBytes, kWordBytes);
-        std::memcpy(&after, b + w * kWordBytes, kWordBytes);
-        if (before != after) step.changes.push_back({index, static_cast<std::uint32_t>(w), before, after});
-    }
+void Timeline::takeWholeFromCurrent() {
+    wholeStale_ = false;
+    if (wholeSection_ < current_.size()) wholeNow_ = current_[wholeSection_];
 }
 
-bool Timeline::record(const StateImage& image, std::string sideRecord, const Hints* hints) {
+void Timeline::writeWhole(ImageSection& bytes) {
+    if (current_.size() <= wholeSection_) current_.resize(wholeSection_ + 1);
+    if (bytes != wholeNow_) wholeChanged_ = true;
+    std::swap(bytes, wholeNow_);
+    wholeStale_ = true;
+}
+
+bool Timeline::record(const StateImage& image, std::string sideRecord) {
     if (!started_) {
         start(image);
         return false;
     }
+    beginStep();
+    for (std::size_t s = 0; s < image.size(); ++s) writeSection(static_cast<std::uint32_t>(s), image[s]);
+    return endStep(std::move(sideRecord));
+}
+
+void Timeline::beginStep() {
     if (steps_.size() > position_) dropNewerSteps();
-    // The scratch step keeps its storage from line to line.
-    scratch_.changes.clear();
-    scratch_.sizes.clear();
-    if (current_.size() < image.size()) current_.resize(image.size());
-    const std::uint32_t written = hints ? hints->writtenSections : ~0u;
-    const std::size_t sectionCount = image.size();
-    for (std::size_t s = 0; s < sectionCount; ++s) {
-        if (s < 32 && !(written >> s & 1u)) continue;
-        const auto index = static_cast<std::uint32_t>(s);
-        const std::size_t changesBefore = scratch_.changes.size(), sizesBefore = scratch_.sizes.size();
-        const bool sameSize = current_[s].size() == image[s].size();
-        if (hints && s < hints->ranges.size() && !hints->ranges[s].empty() && sameSize) {
-            for (const ByteRange& r : hints->ranges[s])
-                diffWords(index, current_[s], image[s], r.from / kWordBytes,
-                          std::min(wordsIn(r.to), image[s].size() / kWordBytes), scratch_);
-        } else {
-            diffSection(index, current_[s], image[s], scratch_);
-        }
-        if (scratch_.sizes.size() != sizesBefore) {
-            current_[s] = image[s];
-        } else {
-            for (std::size_t c = changesBefore; c < scratch_.changes.size(); ++c)
-                setWord(current_[s], scratch_.changes[c].word, scratch_.changes[c].after);
-        }
+    stepFirstChange_ = changes_.size();
+    stepFirstSize_ = sizes_.size();
+    wholeChanged_ = false;
+}
+
+void Timeline::keepWholeSection(Step& step) {
+    const ImageSection& section = wholeNow_;
+    step.firstWhole = static_cast<std::uint32_t>(wholesBase_ + wholes_.size());
+    step.wholeBytes = static_cast<std::uint32_t>(section.size());
+    wholes_.append(section.data(), section.size());
+}
+
+void Timeline::putWholeSection(std::size_t stepIndex, StateImage& image) const {
+    const Step& step = steps_[stepIndex];
+    ImageSection& section = image[wholeSection_];
+    section.resize(step.wholeBytes);
+    wholes_.copy_out(indexIn(step.firstWhole, wholesBase_), step.wholeBytes, section.data());
+}
+
+// Words first..end of the section against the words at `data`, which stand
+// for word `first` on; the section holds at least `end` words. Most of a
+// line's image is what the line before left: four words at a time are tested
+// together, and only a block that differs is looked at word by word.
+void Timeline::compareWords(std::uint32_t index, std::size_t first, std::size_t end, const std::uint8_t* data) {
+    constexpr std::size_t kBlock = 4;
+    std::uint8_t* at = current_[index].data() + first * kWordBytes;
+    std::size_t w = first;
+    constexpr std::size_t kBlockBytes = kBlock * kWordBytes;
+    for (; w + kBlock <= end; w += kBlock, at += kBlockBytes, data += kBlockBytes) {
+        // A comparison of a constant size is a few vector instructions.
+        if (std::memcmp(at, data, kBlockBytes) == 0) continue;
+        std::uint64_t x[kBlock], y[kBlock];
+        std::memcpy(x, at, sizeof x);
+        std::memcpy(y, data, sizeof y);
+        for (std::size_t k = 0; k < kBlock; ++k)
+            if (x[k] != y[k]) logChange(index, w + k, x[k], y[k]);
+        std::memcpy(at, y, sizeof y);
     }
-    if (scratch_.changes.empty() && scratch_.sizes.empty() && sideRecord.empty()) return false;
+    for (; w < end; ++w, at += kWordBytes, data += kWordBytes) {
+        std::uint64_t before, after;
+        std::memcpy(&before, at, kWordBytes);
+        std::memcpy(&after, data, kWordBytes);
+        if (before == after) continue;
+        logChange(index, w, before, after);
+        std::memcpy(at, &after, kWordBytes);
+    }
+}
+
+void Timeline::writeSection(std::uint32_t index, const std::uint8_t* data, std::size_t size) {
+    if (current_.size() <= index) current_.resize(index + 1);
+    ImageSection& section = current_[index];
+    if (isWhole(index)) {
+        ImageSection bytes(data, data + size);
+        writeWhole(bytes);
+        return;
+    }
+    const std::size_t oldSize = section.size();
+    if (oldSize == size && size % kWordBytes == 0) {
+        compareWords(index, 0, size / kWordBytes, data);
+        return;
+    }
+    // A section that changes size, or ends inside a word: the whole words
+    // both sides hold are compared as above, the rest as both sides hold it,
+    // with zeros past either end.
+    const std::size_t common = std::min(oldSize, size) / kWordBytes;
+    compareWords(index, 0, common, data);
+    const std::size_t words = wordsIn(std::max(oldSize, size));
+    for (std::size_t w = common; w < words; ++w) {
+        std::uint64_t after = 0;
+        const std::size_t at = w * kWordBytes;
+        if (at < size) std::memcpy(&after, data + at, std::min(kWordBytes, size - at));
+        const std::uint64_t before = wordAt(section, w);
+        if (before != after) logChange(index, w, before, after);
+    }
+    if (oldSize != size)
+        sizes_.push_back({index, static_cast<std::uint32_t>(oldSize), static_cast<std::uint32_t>(size)});
+    section.resize(size);
+    if (size > common * kWordBytes)
+        std::memcpy(section.data() + common * kWordBytes, data + common * kWordBytes, size - common * kWordBytes);
+}
+
+void Timeline::writeBytes(std::uint32_t index, std::size_t offset, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    if (current_.size() <= index) current_.resize(index + 1);
+    ImageSection& section = current_[index];
+    if (isWhole(index)) {
+        ImageSection bytes = wholeNow_;
+        if (bytes.size() < offset + size) bytes.resize(offset + size);
+        std::memcpy(bytes.data() + offset, data, size);
+        writeWhole(bytes);
+        return;
+    }
+    if (offset + size > section.size() || section.size() % kWordBytes != 0) {
+        ImageSection grown = section;
+        if (grown.size() < offset + size) grown.resize(offset + size);
+        std::memcpy(grown.data() + offset, data, size);
+        writeSection(index, grown);
+        return;
+    }
+    if (offset % kWordBytes == 0 && size % kWordBytes == 0) {
+        compareWords(index, offset / kWordBytes, (offset + size) / kWordBytes, data);
+        return;
+    }
+    const std::size_t end = offset + size;
+    for (std::size_t w = offset / kWordBytes; w * kWordBytes < end; ++w) {
+        const std::size_t from = std::max(offset, w * kWordBytes);
+        const std::size_t to = std::min(end, (w + 1) * kWordBytes);
+        std::uint64_t before, after;
+        std::memcpy(&before, section.data() + w * kWordBytes, kWordBytes);
+        after = before;
+        std::memcpy(reinterpret_cast<std::uint8_t*>(&after) + (from - w * kWordBytes), data + (from - offset), to - from);
+        if (before == after) continue;
+        logChange(index, w, before, after);
+        setWord(section, w, after);
+    }
+}
+
+bool Timeline::endStep(std::string sideRecord) {
+    const std::size_t changeCount = changes_.size() - stepFirstChange_;
+    const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
+    const bool hasWhole = wholeSection_ < current_.size();
+    if (changeCount == 0 && sizeCount == 0 && sideRecord.empty() && !wholeChanged_) return false;
     Step step;
-    step.firstChange = changesBase_ + changes_.size();
-    step.changeCount = static_cast<std::uint32_t>(scratch_.changes.size());
-    step.firstSize = sizesBase_ + sizes_.size();
-    step.sizeCount = static_cast<std::uint32_t>(scratch_.sizes.size());
-    // A step changes a few words: they are appended one by one, cheaper than
-    // a range insert into the deque.
-    for (const WordChange& change : scratch_.changes) changes_.push_back(change);
-    for (const SectionSize& size : scratch_.sizes) sizes_.push_back(size);
-    step.side = std::move(sideRecord);
-    bytes_ += step.bytes();
-    steps_.push_back(std::move(step));
+    if (hasWhole) keepWholeSection(step);
+    step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
+    step.changeCount = static_cast<std::uint32_t>(changeCount);
+    step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
+    step.sizeCount = static_cast<std::uint16_t>(sizeCount);
+    if (!sideRecord.empty()) {
+        step.hasSide = true;
+        step.side = static_cast<std::uint32_t>(sidesBase_ + sides_.size());
+        sides_.push_back(std::move(sideRecord));
+    }
+    bytes_ += bytesOf(step);
+    steps_.push_back(step);
     position_ = steps_.size();
     while (bytes_ > budget_ && steps_.size() > 1) dropOldestStep();
     return true;
@@ -146,9 +224,11 @@ bool Timeline::record(const StateImage& image, std::string sideRecord, const Hin
 void Timeline::dropNewerSteps() {
     while (steps_.size() > position_) {
         const Step& last = steps_.back();
-        changes_.resize(last.firstChange - changesBase_);
-        sizes_.resize(last.firstSize - sizesBase_);
-        bytes_ -= last.bytes();
+        bytes_ -= bytesOf(last);
+        changes_.resize_down(indexIn(last.firstChange, changesBase_));
+        sizes_.resize_down(indexIn(last.firstSize, sizesBase_));
+        if (last.hasSide) sides_.resize_down(indexIn(last.side, sidesBase_));
+        wholes_.resize_down(indexIn(last.firstWhole, wholesBase_));
         steps_.pop_back();
     }
 }
@@ -156,47 +236,74 @@ void Timeline::dropNewerSteps() {
 // The checkpoint moves one step on: it becomes the image after the oldest step.
 void Timeline::dropOldestStep() {
     const Step& oldest = steps_.front();
-    apply(oldest, Direction::forward, checkpoint_);
-    changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(oldest.changeCount));
-    sizes_.erase(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(oldest.sizeCount));
+    apply(0, Direction::forward, checkpoint_);
+    wholes_.drop_front(oldest.wholeBytes);
+    wholesBase_ += oldest.wholeBytes;
+    bytes_ -= bytesOf(oldest);
+    changes_.drop_front(oldest.changeCount);
+    sizes_.drop_front(oldest.sizeCount);
     changesBase_ += oldest.changeCount;
     sizesBase_ += oldest.sizeCount;
-    bytes_ -= oldest.bytes();
+    if (oldest.hasSide) {
+        sides_.pop_front();
+        ++sidesBase_;
+    }
     steps_.pop_front();
     ++dropped_;
     if (position_ > 0) --position_;
 }
 
-// Sections are first widened to hold both sizes, then the words are written,
-// then the section takes the size of the side arrived at.
-void Timeline::apply(const Step& step, Direction direction, StateImage& image) const {
+// Sections are first widened to hold every size they pass through, then the
+// changed bits of the words are flipped (in either direction, in any order),
+// then each section takes the size of the side arrived at.
+void Timeline::apply(std::size_t stepIndex, Direction direction, StateImage& image) const {
+    const Step& step = steps_[stepIndex];
     const bool forward = direction == Direction::forward;
-    const auto sizes = sizes_.begin() + static_cast<std::ptrdiff_t>(step.firstSize - sizesBase_);
-    const auto changes = changes_.begin() + static_cast<std::ptrdiff_t>(step.firstChange - changesBase_);
-    for (auto size = sizes; size != sizes + step.sizeCount; ++size) {
-        if (image.size() <= size->section) image.resize(size->section + 1);
-        image[size->section].resize(wordsIn(std::max(size->before, size->after)) * kWordBytes);
+    const std::size_t sizes = indexIn(step.firstSize, sizesBase_);
+    const std::size_t changes = indexIn(step.firstChange, changesBase_);
+    for (std::size_t k = 0; k < step.sizeCount; ++k) {
+        const SectionSize& size = sizes_[sizes + k];
+        if (image.size() <= size.section) image.resize(size.section + 1);
+        ImageSection& section = image[size.section];
+        section.resize(std::max(section.size(), wordsIn(std::max(size.before, size.after)) * kWordBytes));
     }
-    for (auto change = changes; change != changes + step.changeCount; ++change) {
-        if (image.size() <= change->section) image.resize(change->section + 1);
-        ImageSection& section = image[change->section];
-        if (section.size() < (change->word + 1) * kWordBytes) section.resize((change->word + 1) * kWordBytes);
-        setWord(section, change->word, forward ? change->after : change->before);
+    auto put = [&](const WordChange& change) {
+        if (image.size() <= change.section) image.resize(change.section + 1);
+        ImageSection& section = image[change.section];
+        if (section.size() < (change.word + 1) * kWordBytes) section.resize((change.word + 1) * kWordBytes);
+        setWord(section, change.word, wordAt(section, change.word) ^ change.flipped);
+    };
+    for (std::size_t k = 0; k < step.changeCount; ++k) put(changes_[changes + k]);
+    // Forward, a section ends at the size its last change gave; backward, at
+    // the size before its first.
+    std::uint64_t sized = 0;
+    for (std::uint32_t k = 0; k < step.sizeCount; ++k) {
+        const SectionSize& size = sizes_[sizes + (forward ? step.sizeCount - 1 - k : k)];
+        const std::uint64_t bit = std::uint64_t{1} << (size.section % 64);
+        if (sized & bit) continue;
+        sized |= bit;
+        image[size.section].resize(forward ? size.after : size.before);
     }
-    for (auto size = sizes; size != sizes + step.sizeCount; ++size)
-        image[size->section].resize(forward ? size->after : size->before);
+    if (wholeSection_ >= image.size() || wholeSection_ >= checkpoint_.size()) return;
+    if (forward) putWholeSection(stepIndex, image);
+    else if (stepIndex > 0) putWholeSection(stepIndex - 1, image);
+    else image[wholeSection_] = checkpoint_[wholeSection_];
 }
 
 bool Timeline::stepBack() {
     if (!started_ || position_ == 0) return false;
     --position_;
-    apply(steps_[position_], Direction::backward, current_);
+    current();
+    apply(position_, Direction::backward, current_);
+    takeWholeFromCurrent();
     return true;
 }
 
 bool Timeline::stepForward() {
     if (!started_ || position_ >= steps_.size()) return false;
-    apply(steps_[position_], Direction::forward, current_);
+    current();
+    apply(position_, Direction::forward, current_);
+    takeWholeFromCurrent();
     ++position_;
     return true;
 }
@@ -204,12 +311,14 @@ bool Timeline::stepForward() {
 void Timeline::backToStart() {
     if (!started_) return;
     current_ = checkpoint_;
+    takeWholeFromCurrent();
     position_ = 0;
 }
 
 const std::string& Timeline::sideRecordOfLastStep() const {
     static const std::string kNone;
-    return position_ == 0 ? kNone : steps_[position_ - 1].side;
+    if (position_ == 0 || !steps_[position_ - 1].hasSide) return kNone;
+    return sides_[indexIn(steps_[position_ - 1].side, sidesBase_)];
 }
 
 }  // namespace vetlan

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "runtime/ring_log.h"
 #include "runtime/state_image.h"
 
 namespace vetlan {
@@ -23,17 +23,14 @@ public:
 
     explicit Timeline(std::size_t byteBudget = kDefaultBudget) : budget_(byteBudget) {}
 
-    // What the owner knows of an image it records, so that the comparison is
-    // spared: the sections it wrote since the last image (the others equal
-    // it), and for a section written only in places, the bytes written.
-    struct ByteRange {
-        std::uint32_t from = 0;  // first byte
-        std::uint32_t to = 0;    // past the last byte
-    };
-    struct Hints {
-        std::uint32_t writtenSections = ~0u;        // bit s: section s was written
-        std::vector<std::vector<ByteRange>> ranges;  // by section; empty: all of it
-    };
+    // The section that is kept whole at every step instead of by the words
+    // that changed: for state that changes at almost every step and is small,
+    // where comparing would cost more than a copy. Set before the history
+    // starts.
+    void keepWhole(std::uint32_t section) { wholeSection_ = section; }
+    // The section kept whole holds these bytes now. They are taken by a swap,
+    // and `bytes` is left with storage for the owner to fill next time.
+    void writeWhole(ImageSection& bytes);
 
     // No history: the next record starts a new one.
     void clear();
@@ -44,7 +41,29 @@ public:
     // position are dropped first. Nothing is recorded, and false returned, when
     // the image equals the current one and the side record is empty. The
     // image has as many sections as the first one.
-    bool record(const StateImage& image, std::string sideRecord, const Hints* hints = nullptr);
+    bool record(const StateImage& image, std::string sideRecord);
+
+    // A step written in parts, by an owner that knows what it changed: the
+    // sections and bytes not written keep what the current image holds. Each
+    // write is compared with the current image as it is made, so only what
+    // differs is kept, and nothing is compared twice.
+    void beginStep();
+    // Section `section` holds these bytes now.
+    void writeSection(std::uint32_t section, const std::uint8_t* data, std::size_t size);
+    void writeSection(std::uint32_t section, const ImageSection& data) {
+        writeSection(section, data.data(), data.size());
+    }
+    // A place in a section, as an owner that writes in places names it.
+    struct ByteRange {
+        std::uint32_t from = 0;  // first byte
+        std::uint32_t to = 0;    // past the last byte
+    };
+    // These bytes at `offset` of the section; the section grows when they
+    // reach past its end.
+    void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
+    // The step is kept unless nothing changed and the side record is empty:
+    // false then.
+    bool endStep(std::string sideRecord);
 
     // One step back or forward; false when there is none. The current image
     // follows.
@@ -53,7 +72,9 @@ public:
     // Straight back to the checkpoint: the oldest step kept.
     void backToStart();
 
-    const StateImage& current() const { return current_; }
+    // The image at the current position; the section kept whole is brought
+    // up to date first.
+    const StateImage& current() const;
     // The side record of the step that led to the current position (after a
     // step forward: the step just replayed); empty at position 0.
     const std::string& sideRecordOfLastStep() const;
@@ -68,52 +89,77 @@ public:
     void setBudget(std::size_t bytes) { budget_ = bytes; }
 
 private:
+    // A word of a section that a step changed, as the bits that changed:
+    // applied once it takes the word forward, applied again back.
     struct WordChange {
         std::uint32_t section;  // index in the image
         std::uint32_t word;     // 8-byte word within the section
-        std::uint64_t before;
-        std::uint64_t after;
+        std::uint64_t flipped;  // before ^ after
     };
     struct SectionSize {
         std::uint32_t section;
         std::uint32_t before;  // bytes
         std::uint32_t after;
     };
-    // A step's changes lie in changes_ and sizes_, in step order, so that a
-    // step costs no allocation of its own.
+    // A step's changes lie in changes_ and sizes_, its side record (when it
+    // has one) in sides_, the section kept whole in wholes_: a step is a few
+    // numbers. They are counted from the first ever recorded, modulo 2^32:
+    // far more than a history ever holds at once.
     struct Step {
-        std::size_t firstChange = 0;  // counted from the first change ever recorded
+        std::uint32_t firstChange = 0;
         std::uint32_t changeCount = 0;
-        std::size_t firstSize = 0;
-        std::uint32_t sizeCount = 0;
-        std::string side;
-        std::size_t bytes() const {
-            return sizeof(Step) + changeCount * sizeof(WordChange) + sizeCount * sizeof(SectionSize) + side.capacity();
-        }
+        std::uint32_t firstWhole = 0;
+        std::uint32_t wholeBytes = 0;
+        std::uint32_t firstSize = 0;
+        std::uint32_t side = 0;       // the number of its side record, if it has one
+        std::uint16_t sizeCount = 0;
+        bool hasSide = false;
     };
-    struct Scratch {
-        std::vector<WordChange> changes;
-        std::vector<SectionSize> sizes;
-    };
+    static std::size_t indexIn(std::uint32_t number, std::size_t base) {
+        return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
+    }
+    std::size_t bytesOf(const Step& step) const {
+        return sizeof(Step) + step.changeCount * sizeof(WordChange) + step.sizeCount * sizeof(SectionSize) +
+               step.wholeBytes +
+               (step.hasSide ? sizeof(std::string) + sides_[indexIn(step.side, sidesBase_)].capacity() : 0);
+    }
     enum class Direction { backward, forward };
 
-    static void diffSection(std::uint32_t index, const ImageSection& from, const ImageSection& to, Scratch& step);
-    static void diffWords(std::uint32_t index, const ImageSection& from, const ImageSection& to, std::size_t first,
-                          std::size_t end, Scratch& step);
-    void apply(const Step& step, Direction direction, StateImage& image) const;
+    void compareWords(std::uint32_t section, std::size_t first, std::size_t end, const std::uint8_t* data);
+    void logChange(std::uint32_t section, std::size_t word, std::uint64_t before, std::uint64_t after) {
+        changes_.push_back({section, static_cast<std::uint32_t>(word), before ^ after});
+    }
+    static constexpr std::uint32_t kNoSection = ~0u;
+    bool isWhole(std::uint32_t section) const { return section == wholeSection_; }
+    void keepWholeSection(Step& step);
+    void takeWholeFromCurrent();
+    void putWholeSection(std::size_t step, StateImage& image) const;
+    void apply(std::size_t stepIndex, Direction direction, StateImage& image) const;
     void dropNewerSteps();
     void dropOldestStep();
 
     std::size_t budget_;
     bool started_ = false;
     StateImage checkpoint_;     // the image at position 0
-    StateImage current_;        // the image at position_
-    std::deque<Step> steps_;    // step k leads from position k to k + 1
-    std::deque<WordChange> changes_;
-    std::deque<SectionSize> sizes_;
+    mutable StateImage current_;  // the image at position_
+    RingLog<Step> steps_;       // step k leads from position k to k + 1
+    RingLog<WordChange> changes_;
+    RingLog<SectionSize> sizes_;
+    RingLog<std::string> sides_;
+    // For each step, the bytes of the section kept whole.
+    RingLog<std::uint8_t> wholes_;
+    std::uint32_t wholeSection_ = kNoSection;
+    // That section as the last write left it, and whether the step being
+    // written changed it; current_ gets a copy only when it is asked for.
+    ImageSection wholeNow_;
+    bool wholeChanged_ = false;
+    mutable bool wholeStale_ = false;
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
-    Scratch scratch_;           // the step being diffed
+    std::size_t sidesBase_ = 0;
+    std::size_t wholesBase_ = 0;
+    std::size_t stepFirstChange_ = 0;  // the step being written: its first change
+    std::size_t stepFirstSize_ = 0;
     std::size_t position_ = 0;
     std::size_t dropped_ = 0;
     std::size_t bytes_ = 0;     // what the steps take

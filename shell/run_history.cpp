@@ -25,6 +25,9 @@ RunHistory::RunHistory(Interpreter& engine, RuntimeStore& store, StoreAdapter& p
       output_(output),
       random_(random),
       work_(kSectionCount) {
+    // The engine's state changes at almost every line and is a few dozen
+    // bytes: a copy costs less than finding what changed.
+    timeline_.keepWhole(secEngine);
     setRecording(true);
 }
 
@@ -63,206 +66,120 @@ void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
 
 // --- Recording ----------------------------------------------------------------------
 
-// Returns the bits of the engine's sections that were written.
-std::uint32_t RunHistory::capture(std::uint8_t parts, std::uint16_t cells) {
-    const std::uint32_t engineWritten = saveEngine(work_[secEngine], work_[secVisits]);
-    saveRun(work_[secRun]);
+// After a pause every part is taken again; between two line starts of a run
+// only what the engine's port saw written, the engine's own state, the loop
+// counter of the line that ran, the execution line and the output.
+void RunHistory::record(std::uint16_t error, int column) {
+    const bool whole = resumed_ || !timeline_.started();
+    const std::uint8_t parts = whole ? std::uint8_t{spAllParts} : port_.touchedParts;
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
-                     parts, cells);
-    // The output changes only by what the program writes, and all of it is in
-    // the step's log.
-    if (resumed_ || !output_.stepLogEmpty()) saveScreen(work_[secScreen]);
-    return engineWritten;
-}
-
-// The sections of the store's parts, as bits of the timeline's hints.
-std::uint32_t RunHistory::sectionsOf(std::uint8_t parts) {
-    std::uint32_t sections = 1u << secRun;
-    if (parts & spCells) sections |= 1u << secCells;
-    if (parts & spHeap) sections |= 1u << secHeap;
-    if (parts & spTree) sections |= 1u << secTree;
-    if (parts & spStack) sections |= 1u << secStack;
-    if (parts & spDeque) sections |= 1u << secDeque;
-    return sections;
-}
-
-void RunHistory::record(std::uint16_t error, int column) {
-    const std::uint8_t parts = resumed_ ? std::uint8_t{spAllParts} : port_.touchedParts;
-    const std::uint32_t engineWritten = capture(parts, resumed_ ? kAllCellBits : port_.touchedCells);
+                     parts, whole ? kAllCellBits : port_.touchedCells);
     port_.touchedParts = 0;
     port_.touchedCells = 0;
-    hints_.writtenSections = resumed_ ? ~0u : sectionsOf(parts) | engineWritten;
-    if (!output_.stepLogEmpty()) hints_.writtenSections |= 1u << secScreen;
-    // Only the heap, the cells and the counters are ever written in places,
-    // and their places matter only when the section was written.
-    hints_.ranges.resize(kSectionCount);
-    auto& heapRanges = hints_.ranges[secHeap];
-    auto& cellRanges = hints_.ranges[secCells];
-    auto& visitRanges = hints_.ranges[secVisits];
-    if (!resumed_ && (parts & spHeap)) heapRanges = storeImage_.heapWritten();
-    else heapRanges.clear();
-    if (!resumed_ && (parts & spCells)) cellRanges = storeImage_.cellsWritten();
-    else cellRanges.clear();
-    visitRanges.clear();
-    if (!resumed_ && stepCounted_ && (engineWritten >> secVisits & 1u)) {
-        const auto line = static_cast<std::uint32_t>(stepLine_);
-        visitRanges.push_back({line, line + 1});
+    if (whole) {
+        engine_.packSession(work_[secEngine]);
+        saveRun(work_[secRun]);
     }
+    std::string output = output_.stepLogEmpty() ? std::string() : output_.takeStepLog();
+    if (whole || !output.empty()) saveScreen(work_[secScreen]);
+    if (whole) saveAllVisits(work_[secVisits]);
     resumed_ = false;
-    std::string output = output_.takeStepLog();
     if (!timeline_.started()) {
         timeline_.start(work_);
         return;
     }
-    if (!stepSink_) {
-        timeline_.record(work_, std::move(output), &hints_);
-        return;
+    // The trace is told both sides of the step.
+    StateImage before;
+    std::string written;
+    if (stepSink_) {
+        before = timeline_.current();
+        written = output;
     }
-    const StateImage before = timeline_.current();
-    const std::string written = output;
-    if (timeline_.record(work_, std::move(output), &hints_))
+    timeline_.beginStep();
+    if (whole) {
+        for (std::uint32_t s = 0; s < kSectionCount; ++s) timeline_.writeSection(s, work_[s]);
+    } else {
+        writeChanges(parts, !output.empty());
+    }
+    if (timeline_.endStep(std::move(output)) && stepSink_)
         stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
 }
 
-// The engine's state between lines, only the live entries of its stacks. The
-// stacks are packed into a local buffer first: this runs at every line. Most
-// line starts leave that state as the last one did, and change one loop
-// counter or clear counters that are clear already: then the engine's section
-// stays as it was. Returns the bits of the two sections that were written.
-std::uint32_t RunHistory::saveEngine(ImageSection& out, ImageSection& visits) {
-    // Since the last image (not after a pause) the line start between did all
-    // the engine did to the counters: it added one to its own, or cleared them.
-    const bool whole = !resumed_ && !out.empty() && visits.size() >= Interpreter::kLineVisitCount;
-    std::uint32_t written = 0;
-    if (!whole || !engine_.sessionMatches(session_)) {
-        engine_.saveSession(session_, whole ? Interpreter::Counters::left : Interpreter::Counters::copied);
-        packEngine(session_, out);
-        written |= 1u << secEngine;
-    }
-    if (whole && stepCounted_) {
-        visits[static_cast<std::size_t>(stepLine_)] = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
-        countersClear_ = false;
-        written |= 1u << secVisits;
-    } else if (whole) {
-        if (!countersClear_) {
-            std::fill(visits.begin(), visits.end(), std::uint8_t{0});
-            written |= 1u << secVisits;
-        }
-        countersClear_ = true;
-    } else {
-        ImageWriter counters(visits);
-        counters.bytes(session_.lineVisits.data(), session_.lineVisits.size());
-        counters.finish();
-        countersClear_ = false;
-        written |= 1u << secVisits;
-    }
-    return written;
+void RunHistory::writeChanges(std::uint8_t parts, bool screenWritten) {
+    engine_.packSession(engineBytes_);
+    timeline_.writeWhole(engineBytes_);
+    writeVisits();
+    std::uint8_t run[8];
+    packRun(run);
+    timeline_.writeBytes(secRun, 0, run, sizeof run);
+    if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
+    if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
+    if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
+    if (parts & spStack) timeline_.writeSection(secStack, work_[secStack]);
+    if (parts & spDeque) timeline_.writeSection(secDeque, work_[secDeque]);
+    if (screenWritten) timeline_.writeSection(secScreen, work_[secScreen]);
 }
 
-void RunHistory::packEngine(const Interpreter::SessionState& s, ImageSection& out) {
-    constexpr std::size_t kStacksBytes = 1 + (Interpreter::kConstructCapacity + 1) * 5 + 1 +
-                                         Interpreter::kForCapacity * (2 + Interpreter::kIdentLength + 2) + 1 +
-                                         (Interpreter::kControlCapacity + 1) * 2;
-    std::uint8_t stacks[kStacksBytes];
-    std::size_t at = 0;
-    auto put8 = [&](std::uint32_t v) { stacks[at++] = static_cast<std::uint8_t>(v); };
-    auto put16 = [&](std::uint32_t v) {
-        put8(v & 0xFF);
-        put8(v >> 8 & 0xFF);
-    };
-    put8(static_cast<std::uint32_t>(s.constructTop));
-    for (int i = 0; i <= s.constructTop; ++i) {
-        const auto& e = s.constructStack[static_cast<std::size_t>(i)];
-        put8(e.kind);
-        put16(static_cast<std::uint16_t>(e.count));
-        put16(static_cast<std::uint16_t>(e.line));
+// The bytes of a section the store's image wrote; none named: all of it.
+void RunHistory::writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges) {
+    const ImageSection& bytes = work_[section];
+    if (ranges.empty()) {
+        timeline_.writeSection(section, bytes);
+        return;
     }
-    put8(static_cast<std::uint32_t>(s.forCount));
-    for (int i = 0; i < s.forCount; ++i) {
-        const auto& e = s.forStack[static_cast<std::size_t>(i)];
-        put8(static_cast<std::uint32_t>(e.name.size()));
-        for (std::size_t c = 0; c < Interpreter::kIdentLength; ++c)
-            put8(c < e.name.size() ? static_cast<std::uint8_t>(e.name[c]) : 0);
-        put8(e.direction);
-        put16(static_cast<std::uint16_t>(e.line));
+    for (const Timeline::ByteRange& r : ranges) timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
+}
+
+// The line start between two images did all the engine did to the loop
+// counters: a continuous run's start added one to its own line's counter, any
+// other start cleared them all.
+void RunHistory::writeVisits() {
+    if (stepCounted_) {
+        const auto visits = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
+        timeline_.writeBytes(secVisits, static_cast<std::size_t>(stepLine_), &visits, 1);
+        countersClear_ = false;
+        return;
     }
-    put8(static_cast<std::uint32_t>(s.controlTop));
-    for (int i = 0; i <= s.controlTop; ++i) {
-        put8(s.controlStack[static_cast<std::size_t>(i)].kind);
-        put8(s.controlStack[static_cast<std::size_t>(i)].skip);
-    }
-    // The rest goes straight into the section, sized once and padded with zeros.
-    const std::size_t bytes = at + 2 + 2 * s.forLines.size() + 1 + 2;
-    out.resize((bytes + 7) / 8 * 8);
-    std::uint8_t* p = out.data();
-    std::memcpy(p, stacks, at);
-    p += at;
-    auto put16At = [&p](std::uint32_t v) {
-        *p++ = static_cast<std::uint8_t>(v & 0xFF);
-        *p++ = static_cast<std::uint8_t>(v >> 8 & 0xFF);
-    };
-    put16At(static_cast<std::uint16_t>(s.forLines.size()));
-    for (std::int16_t line : s.forLines) put16At(static_cast<std::uint16_t>(line));
-    *p++ = static_cast<std::uint8_t>((s.skipping ? 1u : 0u) | (s.usesSeen ? 2u : 0u) | (s.varSeen ? 4u : 0u) |
-                                     (s.bodyStarted ? 8u : 0u) | (s.prevEndedAtEol ? 16u : 0u));
-    put16At(static_cast<std::uint16_t>(s.endLine));
-    std::memset(p, 0, out.size() - bytes);
+    if (countersClear_) return;
+    ImageSection& visits = work_[secVisits];
+    std::fill(visits.begin(), visits.end(), std::uint8_t{0});
+    timeline_.writeSection(secVisits, visits);
+    countersClear_ = true;
+}
+
+void RunHistory::saveAllVisits(ImageSection& out) {
+    ImageWriter counters(out);
+    for (int line = 0; line < Interpreter::kLineVisitCount; ++line)
+        counters.u8(static_cast<std::uint32_t>(engine_.lineVisits(line)));
+    counters.finish();
+    countersClear_ = false;
 }
 
 void RunHistory::loadEngine(const ImageSection& in, const ImageSection& visits) {
     Interpreter::SessionState s;
-    ImageReader r(in);
-    s.constructTop = static_cast<int>(r.u8());
-    if (s.constructTop > Interpreter::kConstructCapacity) s.constructTop = 0;
-    for (int i = 0; i <= s.constructTop; ++i) {
-        auto& e = s.constructStack[static_cast<std::size_t>(i)];
-        e.kind = static_cast<Opcode>(r.u8());
-        e.count = static_cast<std::int16_t>(r.u16());
-        e.line = static_cast<std::int16_t>(r.u16());
-    }
-    s.forCount = static_cast<int>(r.u8());
-    if (s.forCount > Interpreter::kForCapacity) s.forCount = 0;
-    for (int i = 0; i < s.forCount; ++i) {
-        auto& e = s.forStack[static_cast<std::size_t>(i)];
-        const std::size_t length = r.u8();
-        char name[Interpreter::kIdentLength];
-        r.bytes(name, sizeof name);
-        e.name.assign(std::string_view(name, length < sizeof name ? length : sizeof name));
-        e.direction = static_cast<TokenCode>(r.u8());
-        e.line = static_cast<std::int16_t>(r.u16());
-    }
-    s.controlTop = static_cast<int>(r.u8());
-    if (s.controlTop > Interpreter::kControlCapacity) s.controlTop = 0;
-    for (int i = 0; i <= s.controlTop; ++i) {
-        s.controlStack[static_cast<std::size_t>(i)].kind = static_cast<std::uint8_t>(r.u8());
-        s.controlStack[static_cast<std::size_t>(i)].skip = static_cast<std::uint8_t>(r.u8());
-    }
-    const std::size_t forLines = r.u16();
-    for (std::size_t i = 0; i < forLines && !r.failed(); ++i) s.forLines.push_back(static_cast<std::int16_t>(r.u16()));
-    const std::uint32_t flags = r.u8();
-    s.skipping = flags & 1u;
-    s.usesSeen = flags & 2u;
-    s.varSeen = flags & 4u;
-    s.bodyStarted = flags & 8u;
-    s.prevEndedAtEol = flags & 16u;
-    s.endLine = static_cast<std::int16_t>(r.u16());
     ImageReader counters(visits);
     counters.bytes(s.lineVisits.data(), s.lineVisits.size());
-    if (r.failed() || counters.failed()) s = Interpreter::SessionState{};
+    if (!Interpreter::unpackSession(in, s) || counters.failed()) s = Interpreter::SessionState{};
     engine_.restoreSession(s);
 }
 
-// Eight bytes at every line: written in place.
-void RunHistory::saveRun(ImageSection& out) const {
+// Eight bytes at every line: the execution line and the random generator.
+void RunHistory::packRun(std::uint8_t* out) const {
     const auto line = static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
     const std::uint32_t random = random_.state();
-    const std::uint8_t bytes[8] = {static_cast<std::uint8_t>(line & 0xFF), static_cast<std::uint8_t>(line >> 8),
-                                   static_cast<std::uint8_t>(random & 0xFF), static_cast<std::uint8_t>(random >> 8 & 0xFF),
-                                   static_cast<std::uint8_t>(random >> 16 & 0xFF), static_cast<std::uint8_t>(random >> 24),
-                                   0, 0};
-    out.resize(sizeof bytes);
-    std::memcpy(out.data(), bytes, sizeof bytes);
+    out[0] = static_cast<std::uint8_t>(line & 0xFF);
+    out[1] = static_cast<std::uint8_t>(line >> 8);
+    out[2] = static_cast<std::uint8_t>(random & 0xFF);
+    out[3] = static_cast<std::uint8_t>(random >> 8 & 0xFF);
+    out[4] = static_cast<std::uint8_t>(random >> 16 & 0xFF);
+    out[5] = static_cast<std::uint8_t>(random >> 24);
+    out[6] = out[7] = 0;
+}
+
+void RunHistory::saveRun(ImageSection& out) const {
+    out.resize(8);
+    packRun(out.data());
 }
 
 void RunHistory::saveScreen(ImageSection& out) const {

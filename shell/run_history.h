@@ -93,14 +93,16 @@ public:
     Timeline& timeline() { return timeline_; }
 
 private:
-    static std::uint32_t sectionsOf(std::uint8_t parts);
     void recordStop(std::uint16_t errorCode, int errorColumn);
-    std::uint32_t capture(std::uint8_t parts, std::uint16_t cells);
     void record(std::uint16_t error, int column);
+    void writeChanges(std::uint8_t parts, bool screenWritten);
+
+    void writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges);
+    void writeVisits();
+    void saveAllVisits(ImageSection& out);
     void restoreCurrent();
-    std::uint32_t saveEngine(ImageSection& out, ImageSection& visits);
-    static void packEngine(const Interpreter::SessionState& s, ImageSection& out);
     void loadEngine(const ImageSection& in, const ImageSection& visits);
+    void packRun(std::uint8_t* out) const;
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
 
@@ -113,9 +115,8 @@ private:
     RandomGenerator& random_;
     Timeline timeline_;
     StoreImage storeImage_;
-    Timeline::Hints hints_;               // kept to reuse its storage
     StateImage work_;                     // the live state as last taken
-    Interpreter::SessionState session_;   // kept to reuse its storage
+    ImageSection engineBytes_;            // the engine's state, packed for the timeline to take
     bool recording_ = true;
     bool wasBusy_ = false;                // a run was going on at the last turn
     bool resumed_ = true;                 // the next capture follows a pause: take every part

@@ -1,0 +1,126 @@
+#pragma once
+// A log that grows at its new end and is let go at its old end, kept in
+// blocks of about 64 KB: appending costs a store and an add, dropping the
+// oldest entry an add, and a block is freed once all its entries are gone.
+// Entries never move, so a long log is never copied as it grows, and each
+// page of it is touched once. Entries are reached by their place from the
+// oldest.
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vetlan {
+
+template <typename T>
+class RingLog {
+    // Entries in a block: a power of two near 64 KB of them.
+    static constexpr std::size_t blockBits() {
+        std::size_t bits = 6;
+        while ((std::size_t{2} << bits) * sizeof(T) <= 65536) ++bits;
+        return bits;
+    }
+    static constexpr std::size_t kBits = blockBits();
+    static constexpr std::size_t kBlock = std::size_t{1} << kBits;
+    static constexpr std::size_t kMask = kBlock - 1;
+
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    T& operator[](std::size_t i) { return at(first_ + i); }
+    const T& operator[](std::size_t i) const { return at(first_ + i); }
+    T& front() { return (*this)[0]; }
+    const T& front() const { return (*this)[0]; }
+    T& back() { return (*this)[size_ - 1]; }
+    const T& back() const { return (*this)[size_ - 1]; }
+
+    void push_back(T value) {
+        const std::size_t k = first_ + size_;
+        if ((k >> kBits) == blocks_.size()) addBlock();
+        at(k) = std::move(value);
+        ++size_;
+    }
+    void pop_front() {
+        if constexpr (!std::is_trivially_copyable_v<T>) front() = T{};
+        ++first_;
+        --size_;
+        freeDroppedBlocks();
+    }
+    void pop_back() {
+        if constexpr (!std::is_trivially_copyable_v<T>) back() = T{};
+        --size_;
+    }
+    // Keeps the oldest `count` entries.
+    void resize_down(std::size_t count) {
+        while (size_ > count) pop_back();
+    }
+    // Lets the oldest `count` entries go.
+    void drop_front(std::size_t count) {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            count = count < size_ ? count : size_;
+            first_ += count;
+            size_ -= count;
+            freeDroppedBlocks();
+        } else {
+            for (std::size_t k = 0; k < count && size_ > 0; ++k) pop_front();
+        }
+    }
+
+    // Entries copied in and out a run at a time, for plain data.
+    void append(const T* data, std::size_t count) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        while (count > 0) {
+            const std::size_t k = first_ + size_;
+            if ((k >> kBits) == blocks_.size()) addBlock();
+            const std::size_t room = kBlock - (k & kMask);
+            const std::size_t n = count < room ? count : room;
+            std::memcpy(&at(k), data, n * sizeof(T));
+            data += n;
+            count -= n;
+            size_ += n;
+        }
+    }
+    void copy_out(std::size_t from, std::size_t count, T* out) const {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::size_t k = first_ + from;
+        while (count > 0) {
+            const std::size_t room = kBlock - (k & kMask);
+            const std::size_t n = count < room ? count : room;
+            std::memcpy(out, &at(k), n * sizeof(T));
+            out += n;
+            k += n;
+            count -= n;
+        }
+    }
+    void clear() {
+        blocks_.clear();
+        first_ = size_ = 0;
+    }
+
+private:
+    T& at(std::size_t k) { return blocks_[k >> kBits][k & kMask]; }
+    const T& at(std::size_t k) const { return blocks_[k >> kBits][k & kMask]; }
+
+    // Plain entries are left unset until written, so a block's pages are
+    // first touched by the entries themselves.
+    void addBlock() {
+        if constexpr (std::is_trivially_default_constructible_v<T>) blocks_.emplace_back(new T[kBlock]);
+        else blocks_.emplace_back(new T[kBlock]());
+    }
+    void freeDroppedBlocks() {
+        if (first_ < kBlock) return;
+        const std::size_t dropped = first_ >> kBits;
+        blocks_.erase(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        first_ &= kMask;
+    }
+
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t first_ = 0;  // the oldest entry's place in the first block
+    std::size_t size_ = 0;
+};
+
+}  // namespace vetlan
