@@ -1,26 +1,47 @@
 #pragma once
 // A log that grows at its new end and is let go at its old end, kept in
-// blocks of about 64 KB: appending costs a store and an add, dropping the
+// blocks of a fixed size: appending costs a store and an add, dropping the
 // oldest entry an add, and a block is freed once all its entries are gone.
 // Entries never move, so a long log is never copied as it grows, and each
 // page of it is touched once. Entries are reached by their place from the
 // oldest.
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vetlan {
 
-template <typename T>
+// A block of kBytes, aligned to its size. Large blocks are offered to the
+// system as huge pages where it has them: a long history then costs a page
+// fault every 2 MB instead of every 4 KB.
+template <std::size_t kBytes>
+struct LogBlock {
+    static void* allocate() {
+        void* p = std::aligned_alloc(kBytes, kBytes);
+        if (!p) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if constexpr (kBytes >= (std::size_t{2} << 20)) madvise(p, kBytes, MADV_HUGEPAGE);
+#endif
+        return p;
+    }
+};
+
+template <typename T, std::size_t kBlockBytes = 65536>
 class RingLog {
-    // Entries in a block: a power of two near 64 KB of them.
+    // Entries in a block: the power of two of them that fills it.
     static constexpr std::size_t blockBits() {
-        std::size_t bits = 6;
-        while ((std::size_t{2} << bits) * sizeof(T) <= 65536) ++bits;
+        std::size_t bits = 0;
+        while ((std::size_t{2} << bits) * sizeof(T) <= kBlockBytes) ++bits;
         return bits;
     }
     static constexpr std::size_t kBits = blockBits();
@@ -102,15 +123,27 @@ public:
     }
 
 private:
-    T& at(std::size_t k) { return blocks_[k >> kBits][k & kMask]; }
-    const T& at(std::size_t k) const { return blocks_[k >> kBits][k & kMask]; }
+    T& at(std::size_t k) { return blocks_[k >> kBits].get()[k & kMask]; }
+    const T& at(std::size_t k) const { return blocks_[k >> kBits].get()[k & kMask]; }
 
-    // Plain entries are left unset until written, so a block's pages are
-    // first touched by the entries themselves.
+    // Entries are made when the block is; plain ones are left unset until
+    // written, so a block's pages are first touched by the entries themselves.
     void addBlock() {
-        if constexpr (std::is_trivially_default_constructible_v<T>) blocks_.emplace_back(new T[kBlock]);
-        else blocks_.emplace_back(new T[kBlock]());
+        T* entries = static_cast<T*>(LogBlock<kBlockBytes>::allocate());
+        if constexpr (std::is_trivially_default_constructible_v<T>) {
+            blocks_.emplace_back(entries);
+        } else {
+            std::uninitialized_value_construct_n(entries, kBlock);
+            blocks_.emplace_back(entries);
+        }
     }
+    // Entries are ended with their block.
+    struct Free {
+        void operator()(T* entries) const {
+            if constexpr (!std::is_trivially_destructible_v<T>) std::destroy_n(entries, kBlock);
+            std::free(entries);
+        }
+    };
     void freeDroppedBlocks() {
         if (first_ < kBlock) return;
         const std::size_t dropped = first_ >> kBits;
@@ -118,7 +151,7 @@ private:
         first_ &= kMask;
     }
 
-    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::vector<std::unique_ptr<T, Free>> blocks_;
     std::size_t first_ = 0;  // the oldest entry's place in the first block
     std::size_t size_ = 0;
 };

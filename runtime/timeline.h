@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ public:
     // These bytes at `offset` of the section; the section grows when they
     // reach past its end.
     void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
+    // The 8 bytes of word `word` of a section, as a section's words are
+    // compared: the cheapest write, for state that is one word.
+    void writeWord(std::uint32_t section, std::size_t word, const std::uint8_t* bytes) {
+        if (section < current_.size() && !isWhole(section) && current_[section].size() >= (word + 1) * 8) {
+            std::uint8_t* at = current_[section].data() + word * 8;
+            std::uint64_t before, after;
+            std::memcpy(&before, at, 8);
+            std::memcpy(&after, bytes, 8);
+            if (before == after) return;
+            logChange(section, word, before, after);
+            std::memcpy(at, bytes, 8);
+            return;
+        }
+        writeBytes(section, word * 8, bytes, 8);
+    }
     // The step is kept unless nothing changed and the side record is empty:
     // false then.
     bool endStep(std::string sideRecord);
@@ -142,12 +158,14 @@ private:
     bool started_ = false;
     StateImage checkpoint_;     // the image at position 0
     mutable StateImage current_;  // the image at position_
-    RingLog<Step> steps_;       // step k leads from position k to k + 1
-    RingLog<WordChange> changes_;
+    // The logs a long run fills are kept in blocks of 2 MB.
+    static constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
+    RingLog<Step, kLargeBlock> steps_;  // step k leads from position k to k + 1
+    RingLog<WordChange, kLargeBlock> changes_;
     RingLog<SectionSize> sizes_;
     RingLog<std::string> sides_;
     // For each step, the bytes of the section kept whole.
-    RingLog<std::uint8_t> wholes_;
+    RingLog<std::uint8_t, kLargeBlock> wholes_;
     std::uint32_t wholeSection_ = kNoSection;
     // That section as the last write left it, and whether the step being
     // written changed it; current_ gets a copy only when it is asked for.

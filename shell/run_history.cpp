@@ -112,7 +112,7 @@ void RunHistory::writeChanges(std::uint8_t parts, bool screenWritten) {
     writeVisits();
     std::uint8_t run[8];
     packRun(run);
-    timeline_.writeBytes(secRun, 0, run, sizeof run);
+    timeline_.writeWord(secRun, 0, run);
     if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
     if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);

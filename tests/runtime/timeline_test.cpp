@@ -1,9 +1,14 @@
 // The timeline on images made by hand: steps back and forward through sections
-// that change, grow and shrink; the checkpoint that the oldest steps fold into
-// when the budget is reached; the size of a long history.
+// that change, grow and shrink; a section kept whole and writes in places; the
+// checkpoint that the oldest steps fold into when the budget is reached; the
+// size of a long history; the blocks the logs are kept in.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "runtime/ring_log.h"
 #include "runtime/timeline.h"
 
 namespace vetlan {
@@ -105,6 +110,83 @@ TEST(TimelineTest, AHundredThousandLinesFitTheDefaultBudget) {
     EXPECT_LE(timeline.bytesUsed(), Timeline::kDefaultBudget);
     for (int k = 0; k < 1000; ++k) timeline.stepBack();
     EXPECT_EQ(timeline.position(), 99000u);
+}
+
+// A history whose first section is kept whole and whose second is written in
+// places, as the environment records a run: the engine's state and the
+// execution line. Every position gives back the image it was recorded with.
+TEST(TimelineTest, ASectionKeptWholeAndWritesInPlacesStepBackAndForward) {
+    struct State {
+        std::string whole;   // the section kept whole: it grows and shrinks
+        std::uint32_t line;  // word 1 of the second section
+        std::uint8_t flag;   // byte 3 of it, written alone
+    };
+    const std::vector<State> states = {{"ab", 1, 0}, {"abc", 2, 0}, {"abc", 2, 7}, {"", 3, 7},
+                                       {"xyzxyzxyz", 3, 7}, {"q", 4, 1}};
+    auto imageOfState = [](const State& st) {
+        StateImage image(2);
+        image[0].assign(st.whole.begin(), st.whole.end());
+        image[1].assign(16, 0);
+        image[1][3] = st.flag;
+        std::memcpy(image[1].data() + 8, &st.line, 4);
+        return image;
+    };
+    Timeline timeline(150);  // small enough that the oldest steps are dropped
+    timeline.keepWhole(0);
+    timeline.start(imageOfState(states[0]));
+    for (std::size_t k = 1; k < states.size(); ++k) {
+        timeline.beginStep();
+        ImageSection whole(states[k].whole.begin(), states[k].whole.end());
+        timeline.writeWhole(whole);
+        std::uint8_t word[8] = {};
+        std::memcpy(word, &states[k].line, 4);
+        timeline.writeWord(1, 1, word);
+        timeline.writeBytes(1, 3, &states[k].flag, 1);
+        EXPECT_TRUE(timeline.endStep(""));
+        EXPECT_EQ(timeline.current(), imageOfState(states[k])) << k;
+    }
+    // Writing the same again is no step.
+    timeline.beginStep();
+    ImageSection same(states.back().whole.begin(), states.back().whole.end());
+    timeline.writeWhole(same);
+    EXPECT_FALSE(timeline.endStep(""));
+
+    const std::size_t oldest = timeline.droppedSteps();
+    ASSERT_GT(oldest, 0u) << "the budget was to drop the oldest steps";
+    while (timeline.stepBack())
+        EXPECT_EQ(timeline.current(), imageOfState(states[oldest + timeline.position()])) << timeline.position();
+    EXPECT_EQ(timeline.current(), imageOfState(states[oldest]));
+    while (timeline.stepForward())
+        EXPECT_EQ(timeline.current(), imageOfState(states[oldest + timeline.position()])) << timeline.position();
+    timeline.backToStart();
+    EXPECT_EQ(timeline.current(), imageOfState(states[oldest]));
+}
+
+// The logs are kept in blocks; entries reached, appended, copied and dropped
+// across the blocks' ends are the ones put there.
+TEST(RingLogTest, EntriesSurviveTheEndsOfBlocks) {
+    RingLog<std::uint64_t, 64> log;  // 8 entries a block
+    std::uint64_t next = 0, oldest = 0;
+    for (int round = 0; round < 50; ++round) {
+        const std::uint64_t run[5] = {next, next + 1, next + 2, next + 3, next + 4};
+        log.append(run, 5);
+        log.push_back(next + 5);
+        next += 6;
+        log.drop_front(round % 3 == 0 ? 4 : 2);
+        oldest += round % 3 == 0 ? 4 : 2;
+        ASSERT_EQ(log.size(), next - oldest);
+        for (std::size_t i = 0; i < log.size(); ++i) ASSERT_EQ(log[i], oldest + i) << round;
+        std::uint64_t out[7];
+        const std::size_t tail = log.size() < 7 ? log.size() : 7;
+        log.copy_out(log.size() - tail, tail, out);
+        for (std::size_t i = 0; i < tail; ++i) ASSERT_EQ(out[i], next - tail + i);
+    }
+    log.resize_down(3);
+    EXPECT_EQ(log.back(), oldest + 2);
+    RingLog<std::string, 256> texts;  // entries that own memory end with their block
+    for (int i = 0; i < 40; ++i) texts.push_back(std::string(30, static_cast<char>('a' + i % 26)));
+    texts.drop_front(17);
+    EXPECT_EQ(texts.front(), std::string(30, 'r'));
 }
 
 }  // namespace
