@@ -20,7 +20,7 @@ void Interpreter::openConstruct(Opcode kind) {
     nextToken();
     emit(kind, 0);
     if (errorFlag_) return;
-    constructStack_[static_cast<std::size_t>(++constructTop_)] = ConstructEntry{kind, 0, lineNumber_};
+    constructStack_[static_cast<std::size_t>(++constructTop_)] = ConstructEntry{.kind = kind, .count = 0, .line = lineNumber_};
 }
 
 Opcode Interpreter::popConstruct() {

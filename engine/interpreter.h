@@ -62,6 +62,7 @@ public:
     // An open construct: BEGIN, IF, ELSE, WHILE, REPEAT or FOR.
     struct ConstructEntry {
         Opcode kind{};            // the construct's opening marker; 0 below entry 1
+        std::uint8_t spare = 0;   // fills the entry: its bytes are all its own, and are copied as they stand
         std::int16_t count = 0;   // statements completed in it; 0 when opened
         std::int16_t line = 0;    // 1-based line where it was opened
     };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,15 @@ public:
         const std::uint32_t low = u8();
         return low | u8() << 8;
     }
+    bool bytes(void* out, std::size_t n) {
+        if (n > in_.size() - at_) {
+            failed_ = true;
+            return false;
+        }
+        if (n > 0) std::memcpy(out, in_.data() + at_, n);
+        at_ += n;
+        return true;
+    }
     bool failed() const { return failed_; }
 
 private:
@@ -43,23 +54,24 @@ constexpr std::size_t kForBytes = 2 + Interpreter::kIdentLength + 2;
 
 }  // namespace
 
+// The construct and control entries have no padding, so their bytes are
+// copied as they stand; a FOR entry's name is not, and goes field by field.
+static_assert(std::has_unique_object_representations_v<Interpreter::ConstructEntry>);
+static_assert(std::has_unique_object_representations_v<Interpreter::ControlEntry>);
+
 // Written at every line start of a recorded run, straight from the live
 // entries into `out`, whose storage is kept from line to line: the tops and
 // the entries up to them, the flags, the end line and forLines.
 void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
-    const auto constructs = static_cast<std::size_t>(constructTop_ + 1);
+    const std::size_t constructs = static_cast<std::size_t>(constructTop_ + 1) * sizeof(ConstructEntry);
     const auto fors = static_cast<std::size_t>(forCount_);
-    const auto controls = static_cast<std::size_t>(controlTop_ + 1);
-    const std::size_t bytes = 1 + constructs * 5 + 1 + fors * kForBytes + 1 + controls * 2 + 3 + 2 + 2 * forLines_.size();
-    out.resize(bytes);
+    const std::size_t controls = static_cast<std::size_t>(controlTop_ + 1) * sizeof(ControlEntry);
+    const std::size_t lines = forLines_.size() * sizeof(std::int16_t);
+    out.resize(1 + constructs + 1 + fors * kForBytes + 1 + controls + 3 + 2 + lines);
     std::uint8_t* p = out.data();
     *p++ = static_cast<std::uint8_t>(constructTop_);
-    for (std::size_t i = 0; i < constructs; ++i) {
-        const ConstructEntry& e = constructStack_[i];
-        *p++ = static_cast<std::uint8_t>(e.kind);
-        put16(p, static_cast<std::uint16_t>(e.count));
-        put16(p, static_cast<std::uint16_t>(e.line));
-    }
+    std::memcpy(p, constructStack_.data(), constructs);
+    p += constructs;
     *p++ = static_cast<std::uint8_t>(forCount_);
     for (std::size_t i = 0; i < fors; ++i) {
         const ForEntry& e = forStack_[i];
@@ -69,27 +81,21 @@ void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
         put16(p, static_cast<std::uint16_t>(e.line));
     }
     *p++ = static_cast<std::uint8_t>(controlTop_);
-    for (std::size_t i = 0; i < controls; ++i) {
-        *p++ = controlStack_[i].kind;
-        *p++ = controlStack_[i].skip;
-    }
+    std::memcpy(p, controlStack_.data(), controls);
+    p += controls;
     *p++ = static_cast<std::uint8_t>((skipping_ ? 1u : 0u) | (usesSeen_ ? 2u : 0u) | (varSeen_ ? 4u : 0u) |
                                      (bodyStarted_ ? 8u : 0u) | (prevEndedAtEol_ ? 16u : 0u));
     put16(p, static_cast<std::uint16_t>(endLine_));
     put16(p, static_cast<std::uint16_t>(forLines_.size()));
-    for (std::int16_t line : forLines_) put16(p, static_cast<std::uint16_t>(line));
+    if (lines > 0) std::memcpy(p, forLines_.data(), lines);
 }
 
 bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionState& s) {
     PackedReader r(in);
     s.constructTop = static_cast<int>(r.u8());
     if (s.constructTop > kConstructCapacity) return false;
-    for (int i = 0; i <= s.constructTop; ++i) {
-        auto& e = s.constructStack[static_cast<std::size_t>(i)];
-        e.kind = static_cast<Opcode>(r.u8());
-        e.count = static_cast<std::int16_t>(r.u16());
-        e.line = static_cast<std::int16_t>(r.u16());
-    }
+    if (!r.bytes(s.constructStack.data(), static_cast<std::size_t>(s.constructTop + 1) * sizeof(ConstructEntry)))
+        return false;
     s.forCount = static_cast<int>(r.u8());
     if (s.forCount > kForCapacity) return false;
     for (int i = 0; i < s.forCount; ++i) {
@@ -103,10 +109,8 @@ bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionStat
     }
     s.controlTop = static_cast<int>(r.u8());
     if (s.controlTop > kControlCapacity) return false;
-    for (int i = 0; i <= s.controlTop; ++i) {
-        s.controlStack[static_cast<std::size_t>(i)].kind = static_cast<std::uint8_t>(r.u8());
-        s.controlStack[static_cast<std::size_t>(i)].skip = static_cast<std::uint8_t>(r.u8());
-    }
+    if (!r.bytes(s.controlStack.data(), static_cast<std::size_t>(s.controlTop + 1) * sizeof(ControlEntry)))
+        return false;
     const std::uint32_t flags = r.u8();
     s.skipping = flags & 1u;
     s.usesSeen = flags & 2u;
@@ -114,9 +118,8 @@ bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionStat
     s.bodyStarted = flags & 8u;
     s.prevEndedAtEol = flags & 16u;
     s.endLine = static_cast<std::int16_t>(r.u16());
-    const std::size_t forLines = r.u16();
-    s.forLines.clear();
-    for (std::size_t i = 0; i < forLines && !r.failed(); ++i) s.forLines.push_back(static_cast<std::int16_t>(r.u16()));
+    s.forLines.resize(r.u16());
+    if (!r.bytes(s.forLines.data(), s.forLines.size() * sizeof(std::int16_t))) return false;
     return !r.failed();
 }
 
