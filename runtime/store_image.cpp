@@ -35,22 +35,31 @@ void put16(std::uint8_t* at, std::uint32_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
 }
 
-// A cell in a fixed-size record of whole words: label length and label, type,
-// hasValue, value, pointer, colours and their count, zeros to the end.
+// A cell's value as the first word of its record: hasValue, a zero, the
+// pointer's node number, the scalar. An assignment of a plain value changes
+// this word alone.
+void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
+    r[0] = c.hasValue ? 1 : 0;
+    r[1] = 0;
+    put16(r + 2, numberOf(heap, c.value.node));
+    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
+    put16(r + 4, scalar & 0xFFFF);
+    put16(r + 6, scalar >> 16);
+}
+
+// A cell in a fixed-size record of whole words: the value's word, then label
+// length and label, type, colour count, a zero, then the colours, zeros to
+// the end.
 void packCell(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
     std::memset(r, 0, StoreImage::kCellBytes);
+    packValue(r, heap, c);
     const std::size_t labelLength = c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes;
-    r[0] = static_cast<std::uint8_t>(labelLength);
-    std::memcpy(r + 1, c.label.data(), labelLength);
-    r[5] = static_cast<std::uint8_t>(c.cellType);
-    r[6] = c.hasValue ? 1 : 0;
-    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
-    put16(r + 7, scalar & 0xFFFF);
-    put16(r + 9, scalar >> 16);
-    put16(r + 11, numberOf(heap, c.value.node));
+    r[8] = static_cast<std::uint8_t>(labelLength);
+    std::memcpy(r + 9, c.label.data(), labelLength);
+    r[13] = static_cast<std::uint8_t>(c.cellType);
     const std::size_t colourCount = c.colors.size() < kColourCount ? c.colors.size() : kColourCount;
-    std::memcpy(r + 13, c.colors.data(), colourCount);
-    r[26] = static_cast<std::uint8_t>(colourCount);
+    r[14] = static_cast<std::uint8_t>(colourCount);
+    std::memcpy(r + 16, c.colors.data(), colourCount);
 }
 
 void saveCell(ImageWriter& out, const NodeHeap& heap, const VariableCell& c) {
@@ -65,19 +74,21 @@ void skipTo(ImageReader& in, std::size_t used, std::size_t recordBytes) {
 }
 
 void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
+    c.hasValue = in.u8() != 0;
+    in.u8();
+    c.value.node = nodeOf(heap, in.u16());
+    c.value.scalar = static_cast<std::int32_t>(in.u32());
     const std::size_t labelLength = in.u8();
     char label[kLabelBytes];
     in.bytes(label, kLabelBytes);
     c.label.assign(label, labelLength < kLabelBytes ? labelLength : kLabelBytes);
     const std::uint32_t type = in.u8();
     c.cellType = type <= static_cast<std::uint32_t>(CellType::Ptr) ? static_cast<CellType>(type) : CellType::None;
-    c.hasValue = in.u8() != 0;
-    c.value.scalar = static_cast<std::int32_t>(in.u32());
-    c.value.node = nodeOf(heap, in.u16());
+    const std::size_t colourCount = in.u8();
+    in.u8();
     char colours[kColourCount];
     in.bytes(colours, kColourCount);
-    const std::size_t colourCount = in.u8();
-    skipTo(in, 27, StoreImage::kCellBytes);
+    skipTo(in, 16 + kColourCount, StoreImage::kCellBytes);
     if (colourCount > 0) c.colors.assign(colours, colourCount < kColourCount ? colourCount : kColourCount);
     // Markers are drawn again with the value; nothing of the old picture is left.
     c.markerShown = false;
@@ -161,7 +172,7 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
 
 // Cells named in `cells` are written over their records when the section is
 // whole; otherwise the section is written anew.
-void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells) {
+void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values) {
     const std::size_t size = kHeaderBytes + ProgramVariables::kCellCount * kCellBytes;
     cellsWritten_.clear();
     if ((cells & kAllCellBits) == kAllCellBits || out.size() < size) {
@@ -178,16 +189,23 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
         cellsWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
     }
     for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
-        if (!(cells >> i & 1u)) continue;
         const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i - 1) * kCellBytes;
+        if (!(cells >> i & 1u)) {
+            if (values >> i & 1u) {
+                packValue(out.data() + at, store.heap, store.variables.cell(i));
+                cellsWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 8)});
+            }
+            continue;
+        }
         packCell(out.data() + at, store.heap, store.variables.cell(i));
         cellsWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kCellBytes)});
     }
 }
 
-void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells) {
+void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
+                      std::uint16_t values) {
     const NodeHeap& heap = store.heap;
-    if (parts & spCells) saveCells(store, *out.cells, cells);
+    if (parts & spCells) saveCells(store, *out.cells, cells, values);
     if (parts & spHeap) saveHeap(heap, *out.heap);
     if (parts & spTree) {
         std::uint8_t slots[TreeView::kSlotCount * 3];

@@ -47,8 +47,10 @@ public:
     };
 
     // Writes the sections of the parts named in `parts`, of the cells those
-    // named in `cells`; the others keep what they held.
-    void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells);
+    // named in `cells`, and of those named in `values` only their value; the
+    // others keep what they held.
+    void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
+              std::uint16_t values = 0);
     // The bytes of the heap section the last save wrote; empty when it wrote
     // the whole section.
     const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
@@ -68,7 +70,7 @@ public:
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);
-    void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells);
+    void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
 
     // The nodes as the heap section last showed them: a line changes few of
     // the 256, and only those are written again.

@@ -74,9 +74,10 @@ void RunHistory::record(std::uint16_t error, int column) {
     const std::uint8_t parts = whole ? std::uint8_t{spAllParts} : port_.touchedParts;
     storeImage_.save(store_,
                      {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
-                     parts, whole ? kAllCellBits : port_.touchedCells);
+                     parts, whole ? kAllCellBits : port_.touchedCells, port_.touchedValues);
     port_.touchedParts = 0;
     port_.touchedCells = 0;
+    port_.touchedValues = 0;
     if (whole) {
         engine_.packSession(work_[secEngine]);
         saveRun(work_[secRun]);
@@ -128,7 +129,10 @@ void RunHistory::writeStorePart(Section section, const std::vector<Timeline::Byt
         timeline_.writeSection(section, bytes);
         return;
     }
-    for (const Timeline::ByteRange& r : ranges) timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
+    for (const Timeline::ByteRange& r : ranges) {
+        if (r.to - r.from == 8 && r.from % 8 == 0) timeline_.writeWord(section, r.from / 8, bytes.data() + r.from);
+        else timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
+    }
 }
 
 // The line start between two images did all the engine did to the loop
@@ -233,6 +237,7 @@ void RunHistory::restoreCurrent() {
     work_ = image;
     port_.touchedParts = 0;
     port_.touchedCells = 0;
+    port_.touchedValues = 0;
     resumed_ = true;
     output_.takeStepLog();
 }

@@ -52,9 +52,10 @@ std::int32_t StoreAdapter::value(int index) const {
 
 void StoreAdapter::assign(int index, std::int32_t v) {
     VariableCell& c = cell(index);
-    // Only a pointer's assignment counts references in the heap.
-    touchCells(1u << index);
+    // Only a pointer's assignment counts references in the heap, and changes
+    // more of its cell than the value.
     if (c.cellType == CellType::Ptr) {
+        touchCells(1u << index);
         touchedParts |= spHeap;
         c.assign(CellValue::ofPtr(nodeOf(v)));
         return;
@@ -64,8 +65,11 @@ void StoreAdapter::assign(int index, std::int32_t v) {
         case CellType::Int: value = CellValue::ofInt(v); break;
         case CellType::Bool: value = CellValue::ofBool(v != 0); break;
         case CellType::Char: value = CellValue::ofChar(static_cast<char>(v)); break;
-        default: return;
+        default:
+            touchCells(1u << index);
+            return;
     }
+    touchValue(index);
     // A plain value is drawn from the cell alone, so its last drawing shows
     // what every one before it would have left.
     if (deferValues && !c.markerShown) {

@@ -54,8 +54,10 @@ public:
     // The parts of the store (StorePart bits) the engine may have changed since
     // the timeline last took them; it clears them once it has.
     std::uint8_t touchedParts = spAllParts;
-    // Which cells (bit i: cell i; bit 0: the next cell to declare) among them.
+    // Which cells (bit i: cell i; bit 0: the next cell to declare) among them,
+    // and which only took a plain value (an INTEGER, BOOLEAN or CHAR).
     std::uint16_t touchedCells = kAllCellBits;
+    std::uint16_t touchedValues = 0;
 
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;
@@ -73,6 +75,10 @@ private:
     void touchCells(std::uint32_t bits) {
         touchedParts |= spCells;
         touchedCells = static_cast<std::uint16_t>(touchedCells | bits);
+    }
+    void touchValue(int index) {
+        touchedParts |= spCells;
+        touchedValues = static_cast<std::uint16_t>(touchedValues | 1u << index);
     }
     VariableCell& cell(int index) { return store_.variables.cell(index); }
     std::bitset<ProgramVariables::kCellCount + 1> owedValues_;  // cells 1..11 whose value is still to be drawn
