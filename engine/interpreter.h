@@ -116,7 +116,10 @@ public:
     // timeline keeps it as a section of its images. Unpacking leaves the loop
     // counters of `out` as they were and fails on bytes no packing gives.
     void packSession(std::vector<std::uint8_t>& out) const;
-    static bool unpackSession(const std::vector<std::uint8_t>& in, SessionState& out);
+    void packForLines(std::vector<std::uint8_t>& out) const;
+    bool forLinesPacked(const std::vector<std::uint8_t>& packed) const;  // `packed` is what packForLines gives now
+    static bool unpackSession(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& forLines,
+                              SessionState& out);
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);

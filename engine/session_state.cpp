@@ -61,13 +61,13 @@ static_assert(std::has_unique_object_representations_v<Interpreter::ControlEntry
 
 // Written at every line start of a recorded run, straight from the live
 // entries into `out`, whose storage is kept from line to line: the tops and
-// the entries up to them, the flags, the end line and forLines.
+// the entries up to them, the flags and the end line. forLines, which grows
+// with the program and seldom changes, is packed on its own.
 void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
     const std::size_t constructs = static_cast<std::size_t>(constructTop_ + 1) * sizeof(ConstructEntry);
     const auto fors = static_cast<std::size_t>(forCount_);
     const std::size_t controls = static_cast<std::size_t>(controlTop_ + 1) * sizeof(ControlEntry);
-    const std::size_t lines = forLines_.size() * sizeof(std::int16_t);
-    out.resize(1 + constructs + 1 + fors * kForBytes + 1 + controls + 3 + 2 + lines);
+    out.resize(1 + constructs + 1 + fors * kForBytes + 1 + controls + 3);
     std::uint8_t* p = out.data();
     *p++ = static_cast<std::uint8_t>(constructTop_);
     std::memcpy(p, constructStack_.data(), constructs);
@@ -86,11 +86,20 @@ void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
     *p++ = static_cast<std::uint8_t>((skipping_ ? 1u : 0u) | (usesSeen_ ? 2u : 0u) | (varSeen_ ? 4u : 0u) |
                                      (bodyStarted_ ? 8u : 0u) | (prevEndedAtEol_ ? 16u : 0u));
     put16(p, static_cast<std::uint16_t>(endLine_));
-    put16(p, static_cast<std::uint16_t>(forLines_.size()));
-    if (lines > 0) std::memcpy(p, forLines_.data(), lines);
 }
 
-bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionState& s) {
+void Interpreter::packForLines(std::vector<std::uint8_t>& out) const {
+    out.resize(forLines_.size() * sizeof(std::int16_t));
+    if (!out.empty()) std::memcpy(out.data(), forLines_.data(), out.size());
+}
+
+bool Interpreter::forLinesPacked(const std::vector<std::uint8_t>& packed) const {
+    return packed.size() == forLines_.size() * sizeof(std::int16_t) &&
+           (packed.empty() || std::memcmp(packed.data(), forLines_.data(), packed.size()) == 0);
+}
+
+bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& forLines,
+                                SessionState& s) {
     PackedReader r(in);
     s.constructTop = static_cast<int>(r.u8());
     if (s.constructTop > kConstructCapacity) return false;
@@ -118,8 +127,9 @@ bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, SessionStat
     s.bodyStarted = flags & 8u;
     s.prevEndedAtEol = flags & 16u;
     s.endLine = static_cast<std::int16_t>(r.u16());
-    s.forLines.resize(r.u16());
-    if (!r.bytes(s.forLines.data(), s.forLines.size() * sizeof(std::int16_t))) return false;
+    if (forLines.size() % sizeof(std::int16_t) != 0) return false;
+    s.forLines.resize(forLines.size() / sizeof(std::int16_t));
+    if (!forLines.empty()) std::memcpy(s.forLines.data(), forLines.data(), forLines.size());
     return !r.failed();
 }
 

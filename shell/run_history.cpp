@@ -80,6 +80,7 @@ void RunHistory::record(std::uint16_t error, int column) {
     port_.touchedValues = 0;
     if (whole) {
         engine_.packSession(work_[secEngine]);
+        engine_.packForLines(work_[secForLines]);
         saveRun(work_[secRun]);
     }
     std::string output = output_.stepLogEmpty() ? std::string() : output_.takeStepLog();
@@ -110,6 +111,10 @@ void RunHistory::record(std::uint16_t error, int column) {
 void RunHistory::writeChanges(std::uint8_t parts, bool screenWritten) {
     engine_.packSession(engineBytes_);
     timeline_.writeWhole(engineBytes_);
+    if (!engine_.forLinesPacked(work_[secForLines])) {
+        engine_.packForLines(work_[secForLines]);
+        timeline_.writeSection(secForLines, work_[secForLines]);
+    }
     writeVisits();
     std::uint8_t run[8];
     packRun(run);
@@ -160,11 +165,12 @@ void RunHistory::saveAllVisits(ImageSection& out) {
     countersClear_ = false;
 }
 
-void RunHistory::loadEngine(const ImageSection& in, const ImageSection& visits) {
+void RunHistory::loadEngine(const StateImage& image) {
     Interpreter::SessionState s;
-    ImageReader counters(visits);
+    ImageReader counters(image[secVisits]);
     counters.bytes(s.lineVisits.data(), s.lineVisits.size());
-    if (!Interpreter::unpackSession(in, s) || counters.failed()) s = Interpreter::SessionState{};
+    if (!Interpreter::unpackSession(image[secEngine], image[secForLines], s) || counters.failed())
+        s = Interpreter::SessionState{};
     engine_.restoreSession(s);
 }
 
@@ -222,7 +228,7 @@ RunHistory::Move RunHistory::backToStart() {
 // to it: the output before it is still on the screen.
 void RunHistory::restoreCurrent() {
     const StateImage& image = timeline_.current();
-    loadEngine(image[secEngine], image[secVisits]);
+    loadEngine(image);
     storeImage_.restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
                                  &image[secDeque]});
     ImageReader screen(image[secScreen]);

@@ -37,6 +37,7 @@ public:
         secDeque,
         secScreen,  // the number of output lines and the last one's text
         secVisits,  // the engine's loop counters, a byte per line
+        secForLines,  // the engine's FOR lines whose first assignment has run
         kSectionCount,
     };
 
@@ -101,7 +102,7 @@ private:
     void writeVisits();
     void saveAllVisits(ImageSection& out);
     void restoreCurrent();
-    void loadEngine(const ImageSection& in, const ImageSection& visits);
+    void loadEngine(const StateImage& image);
     void packRun(std::uint8_t* out) const;
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
