@@ -262,5 +262,22 @@ TEST_F(RunHistoryTest, AFullHistoryDropsItsOldestStepsAndSaysSoWhenSteppedPast) 
                   std::to_string(timeline.droppedSteps() + timeline.stepCount()));
 }
 
+// A hundred thousand lines of a real run, nested loops and pointers among
+// them, fit the history's default budget with none forgotten.
+TEST_F(RunHistoryTest, AHundredThousandLinesOfARunFitTheDefaultBudget) {
+    // Past line 1000 a line may run any number of times.
+    std::string padding;
+    for (int k = 0; k < 1000; ++k) padding += "{ }\n";
+    const std::string program = writeProgram(
+        "LONG.TRV",
+        "USES VARS;\nBEGIN\n  I := 0; J := 0;\n" + padding + "  WHILE I < 12500 DO\n  BEGIN\n    I := I + 1;\n"
+        "    FOR K := 1 TO 2 DO J := K;\n    NEW(P); DISPOSE(P);\n  END;\nEND.\n");
+    runScript("key Alt-F9\nidle\n", {program});
+    const Timeline& timeline = app->history().timeline();
+    EXPECT_EQ(timeline.droppedSteps(), 0u);
+    EXPECT_GE(timeline.stepCount(), 100000u);
+    EXPECT_LE(timeline.bytesUsed(), Timeline::kDefaultBudget);
+}
+
 }  // namespace
 }  // namespace vetlan
