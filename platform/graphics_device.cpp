@@ -99,7 +99,7 @@ private:
     GraphicsDevice& device_;
 };
 
-GraphicsDevice::GraphicsDevice(Presenter* presenter) : presenter_(presenter) {}
+GraphicsDevice::GraphicsDevice(Presenter* presenter, Pixels pixels) : presenter_(presenter), pixels_(pixels) {}
 
 GraphicsDevice::~GraphicsDevice() { closeGraph(); }
 
@@ -220,7 +220,7 @@ bool GraphicsDevice::openFramebuffer(const VideoMode& mode) {
     mode_ = mode;
     width_ = mode.width;
     height_ = mode.height;
-    framebuffer_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    if (pixels_ == Pixels::kept) framebuffer_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     loadDefaultPalette();
     colour_ = getMaxColor();
     writeMode_ = WriteMode::copy;
@@ -365,7 +365,7 @@ void GraphicsDevice::fillSpan(int x1, int x2, int y) {
 }
 
 void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
-    if (!open_) return;
+    if (!paints()) return;
     if (std::max(x1, x2) < clip_.x1 || std::max(y1, y2) < clip_.y1 || std::min(x1, x2) > clip_.x2 ||
         std::min(y1, y2) > clip_.y2)
         return;
@@ -389,7 +389,7 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
 }
 
 void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
-    if (!open_) return;
+    if (!paints()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     line(x1, y1, x2, y1);
@@ -401,17 +401,17 @@ void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void GraphicsDevice::bar(int x1, int y1, int x2, int y2) {
-    if (!open_ || !clip(x1, y1, x2, y2)) return;
+    if (!paints() || !clip(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
     markDirty(x1, y1, x2, y2);
 }
 
 void GraphicsDevice::putPixel(int x, int y, int colour) {
-    if (open_) plot(x, y, colour, WriteMode::copy);
+    if (paints()) plot(x, y, colour, WriteMode::copy);
 }
 
 int GraphicsDevice::getPixel(int x, int y) const {
-    if (!open_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (!paints() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return framebuffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
@@ -420,7 +420,7 @@ const Font& fontOf(int number) { return number == kSmallFont ? strokedFont() : b
 }  // namespace
 
 void GraphicsDevice::outTextXY(int x, int y, std::string_view text) {
-    if (!open_ || text.empty()) return;
+    if (!paints() || text.empty()) return;
     TextPainter painter(*this);
     fontOf(text_.font).drawText(painter, x, y, text, text_.size);
 }
@@ -449,7 +449,7 @@ void GraphicsDevice::getImage(int x1, int y1, int x2, int y2, Image& out) const 
 }
 
 void GraphicsDevice::putImage(int x, int y, const Image& image, PutMode mode) {
-    if (!open_) return;
+    if (!paints()) return;
     int x1 = x, y1 = y, x2 = x + image.width - 1, y2 = y + image.height - 1;
     if (!clip(x1, y1, x2, y2)) return;
     for (int row = y1; row <= y2; ++row) {

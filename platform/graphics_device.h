@@ -121,10 +121,15 @@ struct ClipArea {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // both corners included
 };
 
+// Whether anything ever looks at the pixels. A batch run's screen is never
+// shown, written to a picture or read back: its device keeps the drawing state,
+// the metrics and the image sizes, but no pixels, and draws nothing.
+enum class Pixels { kept, unseen };
+
 class GraphicsDevice {
 public:
     // `presenter` shows the framebuffer (may be null: nobody sees it).
-    explicit GraphicsDevice(Presenter* presenter = nullptr);
+    explicit GraphicsDevice(Presenter* presenter = nullptr, Pixels pixels = Pixels::kept);
     ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;
@@ -189,7 +194,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2);  // each outline pixel once
     void bar(int x1, int y1, int x2, int y2);        // current fill, copy mode
     void putPixel(int x, int y, int colour);
-    int getPixel(int x, int y) const;                // 0 outside the screen
+    int getPixel(int x, int y) const;                // 0 outside the screen, and on an unseen screen
     void outTextXY(int x, int y, std::string_view text);  // current colour and text style
     int textWidth(std::string_view text) const;
     int textHeight(std::string_view text) const;
@@ -219,6 +224,8 @@ private:
     class TextPainter;
 
     bool openFramebuffer(const VideoMode& mode);
+    // Open, with pixels to draw into.
+    bool paints() const { return open_ && pixels_ == Pixels::kept; }
     void loadDefaultPalette();
     void markDirty(int x1, int y1, int x2, int y2);
     void plot(int x, int y, int colour, WriteMode mode);
@@ -229,6 +236,7 @@ private:
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);
 
     Presenter* presenter_;
+    Pixels pixels_;
     bool open_ = false;
     VideoMode mode_{640, 480, 16};
     int width_ = 0;

@@ -27,7 +27,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
         if (!p->window_ || !p->window_->start(options.catchTermination, options.withoutDisplay, error)) return nullptr;
         p->presenter_ = p->window_->createPresenter(options.scale);
     }
-    p->graphics_ = std::make_unique<GraphicsDevice>(p->presenter_.get());
+    p->graphics_ = std::make_unique<GraphicsDevice>(p->presenter_.get(), options.pixels);
 
     if (!options.scriptPath.empty() || options.headless) {
         auto script = std::make_unique<ScriptedEventSource>(*p->graphics_, p->presenter_.get());

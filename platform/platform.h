@@ -25,6 +25,7 @@ struct PlatformOptions {
     // How the program runs without a display, for the message when none opens.
     std::string withoutDisplay = "--headless with --script=FILE";
     bool catchTermination = false;  // SIGTERM, SIGINT, SIGHUP end the environment through its own code
+    Pixels pixels = Pixels::kept;   // unseen: nothing ever looks at the screen (a batch run)
 };
 
 class Platform {

@@ -61,6 +61,8 @@ bool Application::init(int& exitCode) {
     options.scriptPath = batch() ? std::string() : commandLine_.scriptPath;
     options.withoutDisplay = "--headless with --script=FILE, or --run FILE,";
     options.catchTermination = !batch();
+    // A batch run's screen is never shown, written to a picture or read back.
+    options.pixels = batch() ? Pixels::unseen : Pixels::kept;
     std::string error;
     platform_ = Platform::create(options, error);
     if (!platform_) {

@@ -175,6 +175,41 @@ TEST_F(GraphicsDeviceTest, UnknownFontKeepsTheDefault) {
     EXPECT_EQ(device.getTextSettings().font, kSmallFont);
 }
 
+// A batch run's screen: the same mode, state, metrics and image sizes as a
+// shown one, and not one pixel drawn.
+TEST(UnseenGraphicsDeviceTest, KeepsTheStateAndSizesButDrawsNothing) {
+    GraphicsDevice unseen(nullptr, Pixels::unseen);
+    unseen.registerBuiltinDriver();
+    int driver = kVga, mode = kVgaHi;
+    unseen.initGraph(driver, mode, "");
+    ASSERT_EQ(unseen.graphResult(), grOk);
+    EXPECT_TRUE(unseen.isOpen());
+    EXPECT_EQ(unseen.getMaxX(), 639);
+    EXPECT_EQ(unseen.getMaxY(), 479);
+
+    unseen.setColor(4);
+    unseen.setFillStyle(kSolidFill, 9);
+    unseen.line(0, 0, 20, 15);
+    unseen.rectangle(5, 5, 30, 30);
+    unseen.bar(10, 10, 19, 14);
+    unseen.putPixel(3, 3, 7);
+    unseen.outTextXY(40, 40, "BEGIN");
+    EXPECT_EQ(unseen.getColor(), 4);
+    EXPECT_EQ(unseen.getFillSettings().colour, 9);
+    EXPECT_EQ(unseen.textWidth("BEGIN"), 40);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) ASSERT_EQ(unseen.getPixel(x, y), 0) << x << "," << y;
+
+    Image image;
+    unseen.getImage(8, 8, 21, 16, image);
+    EXPECT_EQ(image.width, 14);
+    EXPECT_EQ(image.height, 9);
+    EXPECT_EQ(image.bytes, unseen.imageSize(8, 8, 21, 16));
+    EXPECT_EQ(image.pixels.size(), 14u * 9u);
+    unseen.putImage(100, 100, image, PutMode::notMode);
+    EXPECT_EQ(unseen.getPixel(102, 102), 0);
+}
+
 // The 256-colour driver is a file that must be found and valid.
 class UserDriverTest : public ::testing::Test {
 protected:
