@@ -25,8 +25,8 @@ TextLineReader::TextLineReader(const std::string& path) {
 // The next byte of the file, or eof at its end or at a read error.
 int TextLineReader::peekChar() {
     if (blockPos_ == blockEnd_) {
-        if (block_.empty()) block_.resize(kBlockSize);
-        in_.read(block_.data(), static_cast<std::streamsize>(kBlockSize));
+        if (!block_) block_.reset(new char[kBlockSize]);
+        in_.read(block_.get(), static_cast<std::streamsize>(kBlockSize));
         blockEnd_ = static_cast<std::size_t>(in_.gcount());
         blockPos_ = 0;
         if (blockEnd_ == 0) return std::char_traits<char>::eof();
@@ -41,8 +41,8 @@ bool TextLineReader::readLine(std::string& line) {
     if (!open_ || endOfText_) return false;
     if (peekChar() == std::char_traits<char>::eof()) return false;
     while (peekChar() != std::char_traits<char>::eof()) {
-        const char* begin = block_.data() + blockPos_;
-        const char* end = block_.data() + blockEnd_;
+        const char* begin = block_.get() + blockPos_;
+        const char* end = block_.get() + blockEnd_;
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r' || c == kEndOfText; });
         const auto run = static_cast<std::size_t>(stop - begin);
         line.append(begin, std::min(run, kMaxLineLength - line.size()));

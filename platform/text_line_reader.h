@@ -4,6 +4,7 @@
 // characters of it are kept and the rest is skipped, and Ctrl-Z ends the text.
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace vetlan {
@@ -25,7 +26,9 @@ private:
     int peekChar();
 
     std::ifstream in_;
-    std::string block_;          // the last block read: its first blockEnd_ bytes
+    // The last block read: its first blockEnd_ bytes. Left unfilled before a
+    // read, so that a short file touches only the memory it fills.
+    std::unique_ptr<char[]> block_;
     std::size_t blockEnd_ = 0;
     std::size_t blockPos_ = 0;   // the next byte of block_ not yet taken
     bool open_ = false;
