@@ -161,6 +161,13 @@ std::string findOnDisk(const std::string& dir, std::string_view name, bool& ambi
 
 std::string resolveOnDisk(std::string_view path, bool& ambiguous) {
     ambiguous = false;
+    // A path that exists as spelt, the usual case, is its own answer: the walk
+    // below would take the exact spelling of every part. Only a doubled
+    // separator would come out of the walk spelt otherwise.
+    if (path.find("//") == std::string_view::npos) {
+        std::string exact = cp866ToUtf8(path);
+        if (exists(exact)) return exact;
+    }
     std::string out;
     if (!path.empty() && path.front() == kPathSeparator) out = kPathSeparator;
     bool resolving = true;  // false once a part is missing: nothing below it exists
@@ -395,10 +402,17 @@ std::string absoluteSystemPath(const std::string& systemName) {
     return ec ? systemName : absolute.lexically_normal().string();
 }
 
-std::string installedDataDirectory() { return fullPath(programDirectory() + "../share/vetlan/"); }
+namespace {
+std::string installedDataDirectoryOf(const std::string& programFolder) {
+    return fullPath(programFolder + "../share/vetlan/");
+}
+}  // namespace
+
+std::string installedDataDirectory() { return installedDataDirectoryOf(programDirectory()); }
 
 std::string findDataFile(std::string_view name) {
-    for (const std::string& dir : {withSeparator(currentDirectory()), programDirectory(), installedDataDirectory()}) {
+    const std::string program = programDirectory();
+    for (const std::string& dir : {withSeparator(currentDirectory()), program, installedDataDirectoryOf(program)}) {
         std::string real = systemPath(dir + std::string(name));
         struct stat st {};
         if (stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(real.c_str(), R_OK) == 0)

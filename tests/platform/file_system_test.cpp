@@ -250,6 +250,18 @@ TEST_F(FileSystemTest, NewFilesKeepTheirSpelling) {
     EXPECT_EQ(systemPath(inside("progs/../PROGS")), (root_ / "progs/../progs").string());
 }
 
+// A path that exists as spelt is found without a search for other spellings,
+// and comes out as a search would give it: doubled separators made single.
+TEST_F(FileSystemTest, AnExistingPathComesOutAsSpelt) {
+    makeDir("Progs/Sub");
+    makeFile("Progs/prog.trv");
+    EXPECT_EQ(systemPath(inside("Progs/prog.trv")), (root_ / "Progs/prog.trv").string());
+    EXPECT_EQ(systemPath(inside("Progs/Sub/")), (root_ / "Progs/Sub/").string());
+    EXPECT_EQ(systemPath(inside("Progs/Sub/../prog.trv")), (root_ / "Progs/Sub/../prog.trv").string());
+    EXPECT_EQ(systemPath(inside("Progs//prog.trv")), (root_ / "Progs/prog.trv").string());
+    EXPECT_EQ(systemPath(inside("Progs/prog.trv/")), (root_ / "Progs/prog.trv/").string());  // no folder: kept as asked
+}
+
 TEST_F(FileSystemTest, ExactSpellingWinsOverOtherCases) {
     makeFile("Data.txt");
     makeFile("data.txt");
