@@ -47,15 +47,16 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // Reads the next line into `line`, keeping at most `limit` characters and
 // skipping the rest. A line ends at LF, CR LF or a lone CR; the last line may
 // have no end. False at the end of the file or on a read error (then `line`
-// holds nothing usable).
+// holds nothing usable). Only this thread reads the file, so no character
+// needs the stream's lock.
 bool readLine(std::FILE* file, std::string& line, std::size_t limit) {
     line.clear();
-    int c = std::getc(file);
+    int c = getc_unlocked(file);
     if (c == EOF) return false;
-    for (; c != EOF; c = std::getc(file)) {
+    for (; c != EOF; c = getc_unlocked(file)) {
         if (c == '\n') return true;
         if (c == '\r') {
-            int following = std::getc(file);
+            int following = getc_unlocked(file);
             if (following != '\n' && following != EOF) std::ungetc(following, file);
             return true;
         }
