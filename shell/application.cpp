@@ -78,7 +78,7 @@ bool Application::init(int& exitCode) {
     messages_->loadMessageFile(dataFilePath("TROV.ERR"));
     macros_ = std::make_unique<MacroTable>(memory);
     macros_->loadMacroFile(findDataFile("TROV.ALT"));
-    helpText_ = std::make_unique<HelpText>(memory);
+    helpText_ = std::make_unique<HelpText>(memory, batch() ? HelpKeeping::chargeOnly : HelpKeeping::lines);
     loadHelpFile(*helpText_, findDataFile("TROV.HLP"), *macros_);
 
     // A FIFO, a device or a terminal would read as an empty program, or never end.

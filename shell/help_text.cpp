@@ -38,7 +38,7 @@ void readTopicLine(HelpText& help, std::string_view line) {
     const std::size_t close = line.find(']');
     const std::string name = upperLatin(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
     for (std::size_t t = 0; t < kHelpTopicNames.size(); ++t)
-        if (name == kHelpTopicNames[t]) help.topics.lines[t] = static_cast<std::int16_t>(help.lines.count() + 1);
+        if (name == kHelpTopicNames[t]) help.topics.lines[t] = static_cast<std::int16_t>(help.lineCount() + 1);
 }
 
 // How many file lines fit: half the memory free now, less the generated lines.
@@ -55,7 +55,7 @@ void readHelpFile(HelpText& help, TextLineReader& reader, MemoryBudget& budget) 
             readTopicLine(help, line);
             continue;
         }
-        if (help.lines.count() >= allowance) {
+        if (help.lineCount() >= allowance) {
             help.addLine("(Дальше файл помощи не поместился в память.)"_cp);
             return;
         }
@@ -71,7 +71,7 @@ std::string macroColumn(const MacroTable& macros, char letter) {
 
 void appendMacroTable(HelpText& help, const MacroTable& macros) {
     help.addLine("");
-    help.macroHelpLine = static_cast<std::int16_t>(help.lines.count() + 1);
+    help.macroHelpLine = static_cast<std::int16_t>(help.lineCount() + 1);
     for (int i = 0; i < 4; ++i) help.addLine("");
     for (std::string_view frame : kMacroFrame) help.addLine(frame);
     for (int i = 0; i < 2; ++i) help.addLine("");
@@ -84,10 +84,22 @@ void appendMacroTable(HelpText& help, const MacroTable& macros) {
 
 }  // namespace
 
-bool HelpText::addLine(std::string_view text) { return lines.appendLine(text.substr(0, kHelpLineWidth)); }
+bool HelpText::addLine(std::string_view text) {
+    if (keeping_ == HelpKeeping::lines) return lines.appendLine(text.substr(0, kHelpLineWidth));
+    // As the list charges: every line but the first, up to its line limit.
+    if (counted_ > 0 && (counted_ >= LineList::kMaxLineCount || !budget_.charge(LineList::kLineNodeBytes))) return false;
+    ++counted_;
+    return true;
+}
+
+void HelpText::clear() {
+    lines.clear();
+    if (counted_ > 1) budget_.release((counted_ - 1) * LineList::kLineNodeBytes);
+    counted_ = 0;
+}
 
 void loadHelpFile(HelpText& help, const std::string& path, const MacroTable& macros) {
-    help.lines.clear();
+    help.clear();
     help.topics = HelpTopics{};
     TextLineReader reader(path);
     if (reader.isOpen()) {
@@ -102,6 +114,6 @@ void loadHelpFile(HelpText& help, const std::string& path, const MacroTable& mac
     appendMacroTable(help, macros);
 }
 
-void freeHelpText(HelpText& help) { help.lines.clear(); }
+void freeHelpText(HelpText& help) { help.clear(); }
 
 }  // namespace vetlan

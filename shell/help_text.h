@@ -53,16 +53,26 @@ struct HelpTopics {
     std::int16_t lineOf(HelpTopic topic) const { return lines[static_cast<std::size_t>(topic)]; }
 };
 
+// What the help text keeps of its lines. A batch run cannot open help: it only
+// counts the lines and charges their memory as the list would, so that the
+// free memory is the same as in a session that holds them.
+enum class HelpKeeping { lines, chargeOnly };
+
 class HelpText {
 public:
     static constexpr std::size_t kHelpLineWidth = 67;  // characters shown of a help line
 
-    explicit HelpText(MemoryBudget& budget) : lines(budget), budget_(budget) {}
+    explicit HelpText(MemoryBudget& budget, HelpKeeping keeping = HelpKeeping::lines)
+        : lines(budget), budget_(budget), keeping_(keeping) {}
 
     // Adds a line cut to 67 characters; false when memory would not hold it.
     bool addLine(std::string_view text);
+    // The lines added: held in `lines`, or only counted.
+    std::int16_t lineCount() const { return keeping_ == HelpKeeping::lines ? lines.count() : counted_; }
+    // Gives every line, or its charge, back.
+    void clear();
 
-    LineList lines;                  // the shown text; never empty after loading
+    LineList lines;                  // the shown text; never empty after loading, unless only charged
     HelpTopics topics;
     std::int16_t macroHelpLine = 1;  // 1-based line where the macro table's part begins
 
@@ -70,6 +80,8 @@ public:
 
 private:
     MemoryBudget& budget_;
+    HelpKeeping keeping_;
+    std::int16_t counted_ = 0;  // chargeOnly: the lines charged for
 };
 
 // Reads the help file at `path` (code page 866, as the data file search found

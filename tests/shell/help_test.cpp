@@ -73,6 +73,34 @@ TEST_F(HelpTest, AHugeFileIsCutAndLeavesRoomForTheProgram) {
     EXPECT_EQ(memory.freeTotal(), MemoryBudget::kStartBytes);
 }
 
+// A batch run only counts the help text's lines: it charges what holding them
+// charges, for the shipped file, a file cut for memory and a missing file, on
+// a budget that is already partly used, and gives it all back.
+TEST_F(HelpTest, CountedHelpChargesWhatHeldHelpCharges) {
+    std::string huge;
+    for (int i = 0; i < 20000; ++i) huge += "line " + std::to_string(i) + "\r\n";
+    const std::string files[] = {findDataFile("TROV.HLP"), write("HUGE.HLP", huge), ""};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        for (std::int32_t used : {0, 400000}) {
+            MemoryBudget heldBudget, countedBudget;
+            ASSERT_TRUE(heldBudget.charge(used) && countedBudget.charge(used));
+            HelpText held(heldBudget), counted(countedBudget, HelpKeeping::chargeOnly);
+            loadHelpFile(held, file, macros);
+            loadHelpFile(counted, file, macros);
+            EXPECT_GE(held.lineCount(), 24);
+            EXPECT_EQ(counted.lineCount(), held.lineCount());
+            EXPECT_EQ(countedBudget.freeTotal(), heldBudget.freeTotal());
+            EXPECT_EQ(counted.macroHelpLine, held.macroHelpLine);
+            EXPECT_EQ(counted.topics.lines, held.topics.lines);
+            EXPECT_EQ(counted.lines.count(), 0) << "nothing is held";
+            freeHelpText(counted);
+            EXPECT_EQ(countedBudget.freeTotal(), MemoryBudget::kStartBytes - used);
+            freeHelpText(held);
+        }
+    }
+}
+
 // --- the window --------------------------------------------------------------------
 
 class HelpWindowTest : public HelpTest {
