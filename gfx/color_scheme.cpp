@@ -1,7 +1,5 @@
 #include "gfx/color_scheme.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,12 +61,10 @@ bool applyColorText(ColorScheme& scheme, std::string_view text) {
 }
 
 bool loadColorFile(ColorScheme& scheme, std::string_view path) {
-    std::ifstream in(systemPath(path), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    return applyColorText(scheme, text.str());
+    std::string text;
+    bool cut = false;
+    if (readRegularFile(systemPath(path), text, std::string::npos, cut) != FileRead::ok) return false;
+    return applyColorText(scheme, text);
 }
 
 }  // namespace vetlan

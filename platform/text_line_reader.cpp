@@ -1,6 +1,10 @@
 #include "platform/text_line_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <filesystem>
 
@@ -15,21 +19,33 @@ constexpr char kEndOfText = 0x1A;  // Ctrl-Z
 TextLineReader::TextLineReader(const std::string& path) {
     if (path.empty()) return;
     const std::string real = systemPath(path);
-    // A directory opens as a stream on this system but cannot be read as a file.
+    // A directory opens on this system but cannot be read as a file.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(real, ec)) return;
-    in_.open(real, std::ios::binary);
-    open_ = in_.is_open();
+    file_ = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    open_ = file_ >= 0;
+}
+
+TextLineReader::~TextLineReader() {
+    if (file_ >= 0) ::close(file_);
 }
 
 // The next byte of the file, or eof at its end or at a read error.
 int TextLineReader::peekChar() {
     if (blockPos_ == blockEnd_) {
+        if (file_ < 0) return std::char_traits<char>::eof();
         if (!block_) block_.reset(new char[kBlockSize]);
-        in_.read(block_.get(), static_cast<std::streamsize>(kBlockSize));
-        blockEnd_ = static_cast<std::size_t>(in_.gcount());
+        ssize_t n;
+        do n = ::read(file_, block_.get(), kBlockSize);
+        while (n < 0 && errno == EINTR);
+        blockEnd_ = n > 0 ? static_cast<std::size_t>(n) : 0;
         blockPos_ = 0;
-        if (blockEnd_ == 0) return std::char_traits<char>::eof();
+        if (blockEnd_ == 0) {
+            // The end of the file or a read error: nothing more is read.
+            ::close(file_);
+            file_ = -1;
+            return std::char_traits<char>::eof();
+        }
     }
     return static_cast<unsigned char>(block_[blockPos_]);
 }

@@ -3,7 +3,6 @@
 // were read: a line ends at CR LF, LF or a lone CR, at most 255
 // characters of it are kept and the rest is skipped, and Ctrl-Z ends the text.
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,9 @@ public:
 
     // `path` is a code page 866 path; an empty one opens nothing.
     explicit TextLineReader(const std::string& path);
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
 
     bool isOpen() const { return open_; }
     // The next line into `line`; false at the end of the text or on a read error.
@@ -25,7 +27,7 @@ private:
     static constexpr std::size_t kBlockSize = 1 << 16;
     int peekChar();
 
-    std::ifstream in_;
+    int file_ = -1;  // the open file's descriptor; -1 once the file is over or was never open
     // The last block read: its first blockEnd_ bytes. Left unfilled before a
     // read, so that a short file touches only the memory it fills.
     std::unique_ptr<char[]> block_;

@@ -3,7 +3,6 @@
 // input, and reports the program screen and the first error.
 
 #include <cstdio>
-#include <iostream>
 
 #include "gfx/command.h"
 #include "platform/key_table.h"
@@ -23,6 +22,17 @@ bool typeable(std::string_view text) {
         if (character < 0x20 || character == 0x7F) return false;
     }
     return true;
+}
+
+// The next line of standard input without its end; false at the end of the
+// input. Only this thread reads it, so no character needs the stream's lock.
+bool readInputLine(std::string& line) {
+    line.clear();
+    for (int c; (c = getc_unlocked(stdin)) != EOF;) {
+        if (c == '\n') return true;
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
 }
 
 // The code a cell of this type refuses a text with that is not a value of it.
@@ -45,7 +55,7 @@ void Application::reportRefusedInput(std::uint16_t code) {
 // code page 866; the lines before it are refused as such input would be. False
 // at the end of the input.
 bool Application::nextTypeableLine(CellType type, std::string& text) {
-    for (std::string line; std::getline(std::cin, line);) {
+    for (std::string line; readInputLine(line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         text = utf8ToCp866(line);
         if (typeable(text)) return true;
