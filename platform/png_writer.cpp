@@ -1,10 +1,13 @@
 #include "platform/png_writer.h"
 
-#include <png.h>
+#include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <vector>
+
+#include "platform/module_loader.h"
+#include "platform/png_codec.h"
 
 namespace vetlan {
 
@@ -15,37 +18,32 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// The coder's entry points in its module, loaded the first time a picture is
+// written or read; null when the module cannot be had.
+struct PngCodec {
+    decltype(&vetlan_png_write) write = nullptr;
+    decltype(&vetlan_png_read) read = nullptr;
+};
+
+PngCodec loadCodec() {
+    std::string why;
+    void* module = loadModule("vetlan_png.so", why);
+    if (!module) return {};
+    return {reinterpret_cast<decltype(&vetlan_png_write)>(dlsym(module, "vetlan_png_write")),
+            reinterpret_cast<decltype(&vetlan_png_read)>(dlsym(module, "vetlan_png_read"))};
+}
+
 // Writes a width x height RGB picture whose row y `fillRow` puts into the
 // buffer it is given, 3 bytes a pixel.
 template <typename FillRow>
 bool writeRows(std::FILE* file, int width, int height, FillRow fillRow) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    // libpng reports errors by jumping back here.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        fillRow(y, row.data());
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    const PngCodec codec = loadCodec();
+    if (!codec.write) return false;
+    auto fill = [](void* context, int y, unsigned char* row) { (*static_cast<FillRow*>(context))(y, row); };
+    return codec.write(file, width, height, fill, &fillRow);
 }
 
-void putRgb(png_byte* p, Rgb c) {
+void putRgb(unsigned char* p, Rgb c) {
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -73,7 +71,7 @@ bool writeWhole(const std::string& path, Write write) {
 bool writePng(const GraphicsDevice& device, const std::string& path) {
     if (!device.isOpen()) return false;
     return writeWhole(path, [&device](std::FILE* file) {
-        return writeRows(file, device.width(), device.height(), [&device](int y, png_byte* row) {
+        return writeRows(file, device.width(), device.height(), [&device](int y, unsigned char* row) {
             for (int x = 0; x < device.width(); ++x)
                 putRgb(row + static_cast<std::size_t>(x) * 3, device.presentedColour(device.getPixel(x, y)));
         });
@@ -85,26 +83,22 @@ bool writePng(const PngImage& image, const std::string& path) {
         image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return false;
     return writeWhole(path, [&image](std::FILE* file) {
-        return writeRows(file, image.width, image.height, [&image](int y, png_byte* row) {
+        return writeRows(file, image.width, image.height, [&image](int y, unsigned char* row) {
             for (int x = 0; x < image.width; ++x) putRgb(row + static_cast<std::size_t>(x) * 3, image.at(x, y));
         });
     });
 }
 
 bool readPng(const std::string& path, PngImage& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
+    const PngCodec codec = loadCodec();
+    int width = 0, height = 0;
+    unsigned char* rgb = nullptr;
+    if (!codec.read || !codec.read(path.c_str(), &width, &height, &rgb)) return false;
+    std::unique_ptr<unsigned char, decltype(&std::free)> buffer(rgb, &std::free);
+    out.width = width;
+    out.height = height;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = {buffer[i * 3], buffer[i * 3 + 1], buffer[i * 3 + 2]};
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
     return true;
 }
 

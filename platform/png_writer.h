@@ -1,6 +1,7 @@
 #pragma once
 // Screenshots: the framebuffer as a person sees it, through the current palette;
-// and pictures of their own, such as the icon the build draws.
+// and pictures of their own, such as the icon the build draws. The PNG coder
+// is a module of its own (png_codec.h), loaded the first time it is needed.
 
 #include <string>
 #include <vector>

@@ -1,12 +1,11 @@
-// Loading the window module: beside the running program (the build's folder),
-// then in ../lib/vetlan/modules/ from it, where an installed copy keeps it.
+// Loading the window module, with the program's other modules: beside the
+// running program, or where an installed copy keeps it.
 
 #include "platform/window_system.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <array>
+#include "platform/module_loader.h"
 
 namespace vetlan {
 
@@ -14,28 +13,14 @@ namespace {
 
 constexpr const char* kModuleName = "vetlan_sdl.so";
 
-std::string programDirectory() {
-    std::array<char, 4096> path{};
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0) return {};
-    std::string exe(path.data(), static_cast<std::size_t>(n));
-    const std::size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::unique_ptr<WindowSystem> WindowSystem::load(std::string& error) {
     // The module stays loaded to the end: SDL keeps hooks in it until exit.
-    void* module = nullptr;
-    const std::string directory = programDirectory();
-    for (const std::string& path : {directory + kModuleName, directory + "../lib/vetlan/modules/" + kModuleName}) {
-        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module) break;
-    }
+    std::string why;
+    void* module = loadModule(kModuleName, why);
     if (!module) {
-        const char* why = dlerror();
-        error = std::string("cannot load the window module ") + kModuleName + (why ? std::string(": ") + why : "");
+        error = std::string("cannot load the window module ") + kModuleName + (why.empty() ? "" : ": " + why);
         return nullptr;
     }
     using Entry = WindowSystem* (*)();

@@ -30,8 +30,8 @@ public:
     // Waits `milliseconds` while the window goes on answering.
     virtual void delay(int milliseconds, EventSource& events) = 0;
 
-    // Loads the module beside the program, or in ../lib/vetlan/modules/ from
-    // it; null with `error` saying why when it cannot be loaded.
+    // Loads the module where loadModule looks for it; null with `error`
+    // saying why when it cannot be loaded.
     static std::unique_ptr<WindowSystem> load(std::string& error);
 };
 
