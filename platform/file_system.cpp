@@ -2,6 +2,7 @@
 
 #include "platform/text_codec.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,11 +144,14 @@ std::string findOnDisk(const std::string& dir, std::string_view name, bool& ambi
     if (exists(withSeparator(parent) + exact)) return exact;
     std::string best;
     bool bestIsExact = false;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(parent, ec);
-         !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string real = it->path().filename().string();
-        std::string inside = utf8ToCp866(real);
+    // The folder is read through the system's own calls: this runs for every
+    // name looked for, over every entry of its folder.
+    DIR* folder = opendir(parent.c_str());
+    if (!folder) return best;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view real = entry->d_name;
+        if (isDotEntry(real)) continue;
+        const std::string inside = utf8ToCp866(real);
         if (!equalsIgnoringCase(inside, name)) continue;
         if (!best.empty()) ambiguous = true;
         bool isExact = inside == name;
@@ -156,6 +160,7 @@ std::string findOnDisk(const std::string& dir, std::string_view name, bool& ambi
             bestIsExact = isExact;
         }
     }
+    closedir(folder);
     return best;
 }
 
