@@ -120,6 +120,9 @@ void EditorWindow::clear() {
 
 void EditorWindow::draw() {
     owedView_.reset();
+    // Nothing looks at an unseen screen: no cell is worth comparing with what
+    // it showed, which on the first draw means every cell of the window.
+    if (!context_.device.keepsPixels()) return;
     setModified(modified);
     drawFrame();
     PointerHidden hidden(context_.input);

@@ -166,6 +166,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const VideoMode& mode() const { return mode_; }
+    // False on a screen nothing ever looks at (Pixels::unseen).
+    bool keepsPixels() const { return pixels_ == Pixels::kept; }
 
     // --- Drawing state -----------------------------------------------------------
     void setColor(int colour);
@@ -225,7 +227,7 @@ private:
 
     bool openFramebuffer(const VideoMode& mode);
     // Open, with pixels to draw into.
-    bool paints() const { return open_ && pixels_ == Pixels::kept; }
+    bool paints() const { return open_ && keepsPixels(); }
     void loadDefaultPalette();
     void markDirty(int x1, int y1, int x2, int y2);
     void plot(int x, int y, int colour, WriteMode mode);

@@ -307,5 +307,35 @@ TEST_F(EditorTest, AnOwedRepaintShowsTheViewItWasOwedFor) {
     EXPECT_EQ(editor->currentLine(), 42);
 }
 
+// A batch run's editor: the text is edited as on a shown screen, and no cell
+// is compared or painted.
+TEST(UnseenEditorTest, EditsWithoutPaintingACell) {
+    GraphicsDevice device(nullptr, Pixels::unseen);
+    GraphicsSetup setup;
+    ASSERT_FALSE(initGraphics(device, 3));
+    ASSERT_FALSE(checkScreenAndMeasureFonts(device, setup));
+    DrawingKit kit{device, setup.titleMetrics};
+    ScriptedEventSource input{device, nullptr};
+    EventSlots events;
+    MemoryBudget memory;
+    WindowContext context{device, kit, setup, input, events, memory};
+    WindowLayout layout;
+    ASSERT_FALSE(computeLayout(device, setup, layout));
+    StubEditorHost host;
+    EditorWindow editor(context, host, layout.editor, ColorScheme{});
+    editor.clear();
+    editor.appendLine("BEGIN");
+    editor.appendLine("END.");
+    editor.draw();
+    editor.gotoPosition(6, 1);
+    for (char c : std::string_view(" WRITELN;")) {
+        Event e{evCommand, cmTypeChar, static_cast<std::uint8_t>(c), 0};
+        editor.handleEvent(e);
+    }
+    EXPECT_EQ(editor.lines.getLine(1), "BEGIN WRITELN;");
+    EXPECT_EQ(editor.lines.getLine(2), "END.");
+    EXPECT_EQ(editor.cellsPainted, 0);
+}
+
 }  // namespace
 }  // namespace vetlan
