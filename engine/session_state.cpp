@@ -18,36 +18,21 @@ void put16(std::uint8_t*& p, std::uint32_t v) {
     *p++ = static_cast<std::uint8_t>(v >> 8 & 0xFF);
 }
 
-// Reads the packed bytes back; past the end it gives zeros and fails.
-class PackedReader {
+// The packed bytes taken from the front, a run at a time; none when fewer
+// are left than asked for.
+class PackedBytes {
 public:
-    explicit PackedReader(const std::vector<std::uint8_t>& in) : in_(in) {}
-    std::uint32_t u8() {
-        if (at_ >= in_.size()) {
-            failed_ = true;
-            return 0;
-        }
-        return in_[at_++];
-    }
-    std::uint32_t u16() {
-        const std::uint32_t low = u8();
-        return low | u8() << 8;
-    }
-    bool bytes(void* out, std::size_t n) {
-        if (n > in_.size() - at_) {
-            failed_ = true;
-            return false;
-        }
-        if (n > 0) std::memcpy(out, in_.data() + at_, n);
+    explicit PackedBytes(const std::vector<std::uint8_t>& in) : at_(in.data()), end_(in.data() + in.size()) {}
+    const std::uint8_t* take(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) return nullptr;
+        const std::uint8_t* run = at_;
         at_ += n;
-        return true;
+        return run;
     }
-    bool failed() const { return failed_; }
 
 private:
-    const std::vector<std::uint8_t>& in_;
-    std::size_t at_ = 0;
-    bool failed_ = false;
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
 };
 
 constexpr std::size_t kForBytes = 2 + Interpreter::kIdentLength + 2;
@@ -100,37 +85,42 @@ bool Interpreter::forLinesPacked(const std::vector<std::uint8_t>& packed) const 
 
 bool Interpreter::unpackSession(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& forLines,
                                 SessionState& s) {
-    PackedReader r(in);
-    s.constructTop = static_cast<int>(r.u8());
-    if (s.constructTop > kConstructCapacity) return false;
-    if (!r.bytes(s.constructStack.data(), static_cast<std::size_t>(s.constructTop + 1) * sizeof(ConstructEntry)))
-        return false;
-    s.forCount = static_cast<int>(r.u8());
-    if (s.forCount > kForCapacity) return false;
+    PackedBytes bytes(in);
+    const std::uint8_t* top = bytes.take(1);
+    if (!top || *top > kConstructCapacity) return false;
+    s.constructTop = *top;
+    const std::size_t constructs = static_cast<std::size_t>(s.constructTop + 1) * sizeof(ConstructEntry);
+    const std::uint8_t* entries = bytes.take(constructs);
+    const std::uint8_t* count = bytes.take(1);
+    if (!entries || !count || *count > kForCapacity) return false;
+    std::memcpy(s.constructStack.data(), entries, constructs);
+    s.forCount = *count;
     for (int i = 0; i < s.forCount; ++i) {
+        const std::uint8_t* f = bytes.take(kForBytes);
+        if (!f) return false;
         auto& e = s.forStack[static_cast<std::size_t>(i)];
-        const std::size_t length = r.u8();
-        char name[kIdentLength];
-        for (char& c : name) c = static_cast<char>(r.u8());
-        e.name.assign(std::string_view(name, length < sizeof name ? length : sizeof name));
-        e.direction = static_cast<TokenCode>(r.u8());
-        e.line = static_cast<std::int16_t>(r.u16());
+        const std::size_t length = f[0] < kIdentLength ? f[0] : kIdentLength;
+        e.name.assign(std::string_view(reinterpret_cast<const char*>(f + 1), length));
+        e.direction = static_cast<TokenCode>(f[1 + kIdentLength]);
+        e.line = static_cast<std::int16_t>(f[2 + kIdentLength] | f[3 + kIdentLength] << 8);
     }
-    s.controlTop = static_cast<int>(r.u8());
-    if (s.controlTop > kControlCapacity) return false;
-    if (!r.bytes(s.controlStack.data(), static_cast<std::size_t>(s.controlTop + 1) * sizeof(ControlEntry)))
-        return false;
-    const std::uint32_t flags = r.u8();
-    s.skipping = flags & 1u;
-    s.usesSeen = flags & 2u;
-    s.varSeen = flags & 4u;
-    s.bodyStarted = flags & 8u;
-    s.prevEndedAtEol = flags & 16u;
-    s.endLine = static_cast<std::int16_t>(r.u16());
-    if (forLines.size() % sizeof(std::int16_t) != 0) return false;
+    top = bytes.take(1);
+    if (!top || *top > kControlCapacity) return false;
+    s.controlTop = *top;
+    const std::size_t controls = static_cast<std::size_t>(s.controlTop + 1) * sizeof(ControlEntry);
+    entries = bytes.take(controls);
+    const std::uint8_t* tail = bytes.take(3);
+    if (!entries || !tail || forLines.size() % sizeof(std::int16_t) != 0) return false;
+    std::memcpy(s.controlStack.data(), entries, controls);
+    s.skipping = tail[0] & 1u;
+    s.usesSeen = tail[0] & 2u;
+    s.varSeen = tail[0] & 4u;
+    s.bodyStarted = tail[0] & 8u;
+    s.prevEndedAtEol = tail[0] & 16u;
+    s.endLine = static_cast<std::int16_t>(tail[1] | tail[2] << 8);
     s.forLines.resize(forLines.size() / sizeof(std::int16_t));
     if (!forLines.empty()) std::memcpy(s.forLines.data(), forLines.data(), forLines.size());
-    return !r.failed();
+    return true;
 }
 
 void Interpreter::restoreSession(const SessionState& state) {
