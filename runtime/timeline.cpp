@@ -203,7 +203,7 @@ bool Timeline::endStep(std::string sideRecord) {
     const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
     const bool hasWhole = wholeSection_ < current_.size();
     if (changeCount == 0 && sizeCount == 0 && sideRecord.empty() && !wholeChanged_) return false;
-    Step step;
+    Step step{};
     if (hasWhole) keepWholeSection(step);
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
     step.changeCount = static_cast<std::uint32_t>(changeCount);

@@ -121,15 +121,17 @@ private:
     // has one) in sides_, the section kept whole in wholes_: a step is a few
     // numbers. They are counted from the first ever recorded, modulo 2^32:
     // far more than a history ever holds at once.
+    // Plain data, so that the log's blocks need no setting up (a step is
+    // made with Step{}).
     struct Step {
-        std::uint32_t firstChange = 0;
-        std::uint32_t changeCount = 0;
-        std::uint32_t firstWhole = 0;
-        std::uint32_t wholeBytes = 0;
-        std::uint32_t firstSize = 0;
-        std::uint32_t side = 0;       // the number of its side record, if it has one
-        std::uint16_t sizeCount = 0;
-        bool hasSide = false;
+        std::uint32_t firstChange;
+        std::uint32_t changeCount;
+        std::uint32_t firstWhole;
+        std::uint32_t wholeBytes;
+        std::uint32_t firstSize;
+        std::uint32_t side;  // the number of its side record, if it has one
+        std::uint16_t sizeCount;
+        bool hasSide;
     };
     static std::size_t indexIn(std::uint32_t number, std::size_t base) {
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
