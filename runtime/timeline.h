@@ -1,11 +1,12 @@
 #pragma once
 // The history of a run, one step per executed line, for stepping back and
 // forward through it. A step keeps only what the line changed: the 8-byte words
-// of the state image that differ, each with its value before and after, plus
-// a side record its owner fills (the text the line wrote). The image of the
-// oldest step kept is the checkpoint every step is counted from; when the
-// history outgrows its byte budget the oldest steps are folded into that
-// checkpoint and forgotten.
+// of the state image that differ, as the bits that flipped, plus a side record
+// its owner fills (the text the line wrote); one small section that changes at
+// almost every step may be kept whole instead. The image of the oldest step
+// kept is the checkpoint every step is counted from; when the history outgrows
+// its byte budget the oldest steps are folded into that checkpoint and
+// forgotten.
 
 #include <cstddef>
 #include <cstdint>
@@ -119,10 +120,9 @@ private:
     };
     // A step's changes lie in changes_ and sizes_, its side record (when it
     // has one) in sides_, the section kept whole in wholes_: a step is a few
-    // numbers. They are counted from the first ever recorded, modulo 2^32:
-    // far more than a history ever holds at once.
-    // Plain data, so that the log's blocks need no setting up (a step is
-    // made with Step{}).
+    // numbers, plain data so that the log's blocks need no setting up (a step
+    // is made with Step{}). They are counted from the first ever recorded,
+    // modulo 2^32: far more than a history ever holds at once.
     struct Step {
         std::uint32_t firstChange;
         std::uint32_t changeCount;
