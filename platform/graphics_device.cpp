@@ -375,17 +375,36 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
         return;
     }
     // Bresenham along the major axis: every pixel once, both ends included, so a
-    // line drawn twice in XOR mode leaves the screen as it was.
+    // line drawn twice in XOR mode leaves the screen as it was. The line goes
+    // one way in x and in y, so the pixels it sets inside the clip area are
+    // one run, and the changed area is the box of that run's two ends.
     int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = (dx > dy ? dx : -dy) / 2;
+    const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
+    const bool xorMode = writeMode_ == WriteMode::xorMode;
+    const auto width = static_cast<std::size_t>(width_);
+    bool plotted = false;
+    int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
     for (int x = x1, y = y1;;) {
-        plot(x, y, colour_, writeMode_);
+        if (x >= clip_.x1 && y >= clip_.y1 && x <= clip_.x2 && y <= clip_.y2) {
+            std::uint8_t& pixel = framebuffer_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ value) : value;
+            if (!plotted) {
+                firstX = x;
+                firstY = y;
+                plotted = true;
+            }
+            lastX = x;
+            lastY = y;
+        }
         if (x == x2 && y == y2) break;
         int e = err;
         if (e > -dx) { err -= dy; x += sx; }
         if (e < dy) { err += dx; y += sy; }
     }
+    if (plotted)
+        markDirty(std::min(firstX, lastX), std::min(firstY, lastY), std::max(firstX, lastX), std::max(firstY, lastY));
 }
 
 void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
