@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/file_system.h"
+#include "platform/line_pixels.h"
 #include "platform/presenter.h"
 
 namespace vetlan {
@@ -374,35 +375,25 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
         horizontalSpan(a, b, y1, colour_, writeMode_);
         return;
     }
-    // Bresenham along the major axis: every pixel once, both ends included, so a
-    // line drawn twice in XOR mode leaves the screen as it was. The line goes
-    // one way in x and in y, so the pixels it sets inside the clip area are
-    // one run, and the changed area is the box of that run's two ends.
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = (dx > dy ? dx : -dy) / 2;
+    // The pixels the line sets inside the clip area are one run of it, and
+    // the changed area is the box of that run's two ends.
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
     const bool xorMode = writeMode_ == WriteMode::xorMode;
     const auto width = static_cast<std::size_t>(width_);
     bool plotted = false;
     int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
-    for (int x = x1, y = y1;;) {
-        if (x >= clip_.x1 && y >= clip_.y1 && x <= clip_.x2 && y <= clip_.y2) {
-            std::uint8_t& pixel = framebuffer_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-            pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ value) : value;
-            if (!plotted) {
-                firstX = x;
-                firstY = y;
-                plotted = true;
-            }
-            lastX = x;
-            lastY = y;
+    forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) {
+        if (x < clip_.x1 || y < clip_.y1 || x > clip_.x2 || y > clip_.y2) return;
+        std::uint8_t& pixel = framebuffer_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ value) : value;
+        if (!plotted) {
+            firstX = x;
+            firstY = y;
+            plotted = true;
         }
-        if (x == x2 && y == y2) break;
-        int e = err;
-        if (e > -dx) { err -= dy; x += sx; }
-        if (e < dy) { err += dx; y += sy; }
-    }
+        lastX = x;
+        lastY = y;
+    });
     if (plotted)
         markDirty(std::min(firstX, lastX), std::min(firstY, lastY), std::max(firstX, lastX), std::max(firstY, lastY));
 }
@@ -440,8 +431,26 @@ const Font& fontOf(int number) { return number == kSmallFont ? strokedFont() : b
 
 void GraphicsDevice::outTextXY(int x, int y, std::string_view text) {
     if (!paints() || text.empty()) return;
+    if (text_.font == kSmallFont) {
+        drawGlyphRuns(x, y, text);
+        return;
+    }
     TextPainter painter(*this);
     fontOf(text_.font).drawText(painter, x, y, text, text_.size);
+}
+
+// The small font's strokes are many short lines: its glyphs are drawn from
+// the runs of pixels they set, cut to the clip area, always copied.
+void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
+    for (unsigned char code : text) {
+        for (const GlyphRun& run : strokedGlyphs_.of(code, text_.size)) {
+            const int row = y + run.y;
+            if (row < clip_.y1 || row > clip_.y2) continue;
+            const int from = std::max(x + run.x1, clip_.x1), to = std::min(x + run.x2, clip_.x2);
+            if (from <= to) horizontalSpan(from, to, row, colour_, WriteMode::copy);
+        }
+        x += strokedGlyphs_.advance(code, text_.size);
+    }
 }
 
 int GraphicsDevice::textWidth(std::string_view text) const { return fontOf(text_.font).textWidth(text, text_.size); }

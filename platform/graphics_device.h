@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/glyph_runs.h"
 
 namespace vetlan {
 
@@ -234,6 +235,7 @@ private:
     // Cuts a rectangle to the clip area; false when nothing is left.
     bool clip(int& x1, int& y1, int& x2, int& y2) const;
     void horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode);
+    void drawGlyphRuns(int x, int y, std::string_view text);
     void fillSpan(int x1, int x2, int y);  // one row of a bar; the bar marks its area dirty
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);
 
@@ -248,6 +250,7 @@ private:
     std::array<std::uint8_t, 256> paletteMap_{};
     DirtyRect dirty_;
     ClipArea clip_;
+    GlyphRuns strokedGlyphs_{strokedFont()};  // the small font's glyphs, as they are first drawn
     bool paletteChanged_ = true;
 
     int result_ = grOk;

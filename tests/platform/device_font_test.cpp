@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics_device.h"
 #include "platform/text_codec.h"
@@ -66,6 +69,54 @@ TEST_F(DeviceFontTest, TextAtTheScreenEdgeIsClipped) {
         device.outTextXY(100, 100, text);
         EXPECT_EQ(pixels(0, 0, w - w / 2, h - h / 2), pixels(100 + w / 2, 100 + h / 2, w - w / 2, h - h / 2))
             << font << " " << size;
+    }
+}
+
+// The small font's text is drawn from the runs of pixels its glyphs set; it
+// must set the very pixels, and mark the very area, that drawing each stroke
+// as a line does: every code at every size, inside a clip area and cut by it.
+TEST_F(DeviceFontTest, TheSmallFontSetsThePixelsItsStrokesDraw) {
+    class LinePainter final : public GlyphPainter {
+    public:
+        explicit LinePainter(GraphicsDevice& device) : device_(device) {}
+        void fillBlock(int, int, int, int) override {}
+        void strokeLine(int x1, int y1, int x2, int y2) override { device_.line(x1, y1, x2, y2); }
+
+    private:
+        GraphicsDevice& device_;
+    };
+    GraphicsDevice strokes;
+    strokes.registerBuiltinDriver();
+    int driver = kVga, mode = kVgaHi;
+    strokes.initGraph(driver, mode, "");
+    ASSERT_EQ(strokes.registerBuiltinFont(kSmallFont), kSmallFont);
+    strokes.setColor(14);
+    LinePainter painter(strokes);
+    std::string codes;
+    for (int c = 0; c < 256; ++c) codes += static_cast<char>(c);
+    for (int size = 1; size <= 10; ++size) {
+        device.setTextStyle(kSmallFont, size);
+        for (const auto& [x, y] : {std::pair{7, 30}, {-13, 3}, {600, 470}}) {
+            // Each row of the text is cut at the clip area's right end.
+            for (GraphicsDevice* d : {&device, &strokes}) {
+                d->clearClipArea();
+                d->setFillStyle(kSolidFill, 0);
+                d->bar(0, 0, 639, 479);
+                d->takeDirty();
+                d->setClipArea(0, 0, 400, 479);
+            }
+            for (std::size_t at = 0; at < codes.size(); at += 32) {
+                const std::string row = codes.substr(at, 32);
+                const int top = y + static_cast<int>(at / 32) * (size * 4 + 2);
+                device.outTextXY(x, top, row);
+                strokedFont().drawText(painter, x, top, row, size);
+            }
+            ASSERT_EQ(std::vector<std::uint8_t>(device.pixels(), device.pixels() + 640 * 480),
+                      std::vector<std::uint8_t>(strokes.pixels(), strokes.pixels() + 640 * 480))
+                << "size " << size << " at " << x << "," << y;
+            const DirtyRect a = device.takeDirty(), b = strokes.takeDirty();
+            EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2)) << "size " << size;
+        }
     }
 }
 
