@@ -33,14 +33,18 @@ void Interpreter::resetSession() {
     varSeen_ = false;
     bodyStarted_ = false;
     endLine_ = 2;
-    lineVisits_.fill(0);
+    clearLineCounters();
     runActive_ = false;
     codeActive_ = false;
     code_.pc = 0;
     saveLineStart();
 }
 
-void Interpreter::clearLineCounters() { lineVisits_.fill(0); }
+void Interpreter::clearLineCounters() {
+    if (lineVisitsClear_) return;
+    lineVisits_.fill(0);
+    lineVisitsClear_ = true;
+}
 
 void Interpreter::prepareLine(std::int16_t line) {
     lineNumber_ = line;

@@ -26,12 +26,13 @@ void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
         // line from 0 again, so it may loop another 254 times.
         std::uint8_t& visits = lineVisits_[static_cast<std::size_t>(line)];
         visits = static_cast<std::uint8_t>(visits + 1);
+        lineVisitsClear_ = false;
         if (visits >= kLoopingVisits) {
             tokenColumn_ = 1;
             compileError(ecLooping);
         }
     } else {
-        lineVisits_.fill(0);
+        clearLineCounters();
     }
     nextToken();
 }

@@ -138,6 +138,7 @@ void Interpreter::restoreSession(const SessionState& state) {
     prevEndedAtEol_ = state.prevEndedAtEol;
     endLine_ = state.endLine;
     lineVisits_ = state.lineVisits;
+    lineVisitsClear_ = false;  // not known: the next clearing clears them
     runActive_ = false;
     codeActive_ = false;
     errorFlag_ = false;
