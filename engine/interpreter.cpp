@@ -1,5 +1,7 @@
 #include "engine/interpreter.h"
 
+#include <algorithm>
+
 namespace vetlan {
 
 Interpreter::Interpreter(ProgramText& text, VariableStore& variables, EventSlots& events,
@@ -112,23 +114,28 @@ void Interpreter::emitSelector(TokenCode link) {
     emitConstant(tagInteger, link == tkLLink ? kLLinkSelector : kRLinkSelector);
 }
 
-Interpreter::OpenConstructs Interpreter::captureConstructs() const {
-    return {constructStack_, constructTop_, forStack_, forCount_, bodyStarted_};
+// The entries up to the tops are kept, not only the tops: entries popped
+// since may have been overwritten by pushes, and the counts of the open
+// constructs have grown. Those above the tops are never read before a push
+// writes them.
+void Interpreter::captureConstructs(OpenConstructs& out) const {
+    std::copy_n(constructStack_.begin(), constructTop_ + 1, out.constructStack.begin());
+    out.constructTop = constructTop_;
+    std::copy_n(forStack_.begin(), forCount_, out.forStack.begin());
+    out.forCount = forCount_;
+    out.bodyStarted = bodyStarted_;
 }
 
 void Interpreter::restoreConstructs(const OpenConstructs& saved) {
-    constructStack_ = saved.constructStack;
+    std::copy_n(saved.constructStack.begin(), saved.constructTop + 1, constructStack_.begin());
     constructTop_ = saved.constructTop;
-    forStack_ = saved.forStack;
+    std::copy_n(saved.forStack.begin(), saved.forCount, forStack_.begin());
     forCount_ = saved.forCount;
     bodyStarted_ = saved.bodyStarted;
 }
 
-// The whole stacks are kept, not only their tops: entries popped during the
-// line may since have been overwritten by pushes, and the counts of the open
-// constructs have grown.
 void Interpreter::saveLineStart() {
-    lineStart_.constructs = captureConstructs();
+    captureConstructs(lineStart_.constructs);
     lineStart_.controlStack = controlStack_;
     lineStart_.controlTop = controlTop_;
     lineStart_.skipping = skipping_;
@@ -153,7 +160,7 @@ void Interpreter::recordLoopExit() {
     if (errorFlag_ || loopExitCount_ == kLoopExitCapacity) return;
     LoopExit& exit = loopExits_[static_cast<std::size_t>(loopExitCount_++)];
     exit.instruction = static_cast<std::int16_t>(code_.codeCount - 1);
-    exit.constructs = captureConstructs();
+    captureConstructs(exit.constructs);
     exit.endLine = endLine_;
 }
 

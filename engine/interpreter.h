@@ -425,8 +425,9 @@ private:
     std::int16_t endLine_ = 2;
 
     // The state a compile error sets back: as it was when the line was started.
-    // The compiler's open constructs and FOR loops, kept whole: entries popped
-    // since may have been overwritten by pushes, and counts have grown.
+    // The compiler's open constructs and FOR loops, every entry up to the tops:
+    // entries popped since may have been overwritten by pushes, and counts
+    // have grown.
     struct OpenConstructs {
         std::array<ConstructEntry, kConstructCapacity + 1> constructStack{};
         int constructTop = 0;
@@ -434,7 +435,7 @@ private:
         int forCount = 0;
         bool bodyStarted = false;
     };
-    OpenConstructs captureConstructs() const;
+    void captureConstructs(OpenConstructs& out) const;
     void restoreConstructs(const OpenConstructs& saved);
 
     struct LineStart {
