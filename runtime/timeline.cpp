@@ -162,7 +162,7 @@ void Timeline::writeSection(std::uint32_t index, const std::uint8_t* data, std::
         std::memcpy(section.data() + common * kWordBytes, data + common * kWordBytes, size - common * kWordBytes);
 }
 
-void Timeline::writeBytes(std::uint32_t index, std::size_t offset, const std::uint8_t* data, std::size_t size) {
+void Timeline::writeRange(std::uint32_t index, std::size_t offset, const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
     if (current_.size() <= index) current_.resize(index + 1);
     ImageSection& section = current_[index];

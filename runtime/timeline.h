@@ -61,22 +61,21 @@ public:
         std::uint32_t to = 0;    // past the last byte
     };
     // These bytes at `offset` of the section; the section grows when they
-    // reach past its end.
-    void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
-    // The 8 bytes of word `word` of a section, as a section's words are
-    // compared: the cheapest write, for state that is one word.
-    void writeWord(std::uint32_t section, std::size_t word, const std::uint8_t* bytes) {
-        if (section < current_.size() && !isWhole(section) && current_[section].size() >= (word + 1) * 8) {
-            std::uint8_t* at = current_[section].data() + word * 8;
+    // reach past its end. One whole word, the most common write (a value, the
+    // execution line), is compared on the spot.
+    void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size) {
+        if (size == 8 && offset % 8 == 0 && section < current_.size() && !isWhole(section) &&
+            current_[section].size() >= offset + 8) {
+            std::uint8_t* at = current_[section].data() + offset;
             std::uint64_t before, after;
             std::memcpy(&before, at, 8);
-            std::memcpy(&after, bytes, 8);
+            std::memcpy(&after, data, 8);
             if (before == after) return;
-            logChange(section, word, before, after);
-            std::memcpy(at, bytes, 8);
+            logChange(section, offset / 8, before, after);
+            std::memcpy(at, data, 8);
             return;
         }
-        writeBytes(section, word * 8, bytes, 8);
+        writeRange(section, offset, data, size);
     }
     // The step is kept unless nothing changed and the side record is empty:
     // false then.
@@ -143,6 +142,7 @@ private:
     }
     enum class Direction { backward, forward };
 
+    void writeRange(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
     void compareWords(std::uint32_t section, std::size_t first, std::size_t end, const std::uint8_t* data);
     void logChange(std::uint32_t section, std::size_t word, std::uint64_t before, std::uint64_t after) {
         changes_.push_back({section, static_cast<std::uint32_t>(word), before ^ after});

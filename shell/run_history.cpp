@@ -118,7 +118,7 @@ void RunHistory::writeChanges(std::uint8_t parts, bool screenWritten) {
     writeVisits();
     std::uint8_t run[8];
     packRun(run);
-    timeline_.writeWord(secRun, 0, run);
+    timeline_.writeBytes(secRun, 0, run, sizeof run);
     if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
     if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
@@ -134,10 +134,7 @@ void RunHistory::writeStorePart(Section section, const std::vector<Timeline::Byt
         timeline_.writeSection(section, bytes);
         return;
     }
-    for (const Timeline::ByteRange& r : ranges) {
-        if (r.to - r.from == 8 && r.from % 8 == 0) timeline_.writeWord(section, r.from / 8, bytes.data() + r.from);
-        else timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
-    }
+    for (const Timeline::ByteRange& r : ranges) timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
 }
 
 // The line start between two images did all the engine did to the loop

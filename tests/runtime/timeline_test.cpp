@@ -140,7 +140,7 @@ TEST(TimelineTest, ASectionKeptWholeAndWritesInPlacesStepBackAndForward) {
         timeline.writeWhole(whole);
         std::uint8_t word[8] = {};
         std::memcpy(word, &states[k].line, 4);
-        timeline.writeWord(1, 1, word);
+        timeline.writeBytes(1, 8, word, sizeof word);
         timeline.writeBytes(1, 3, &states[k].flag, 1);
         EXPECT_TRUE(timeline.endStep(""));
         EXPECT_EQ(timeline.current(), imageOfState(states[k])) << k;
