@@ -35,24 +35,12 @@ void put16(std::uint8_t* at, std::uint32_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
 }
 
-// A cell's value as the first word of its record: hasValue, a zero, the
-// pointer's node number, the scalar. An assignment of a plain value changes
-// this word alone.
-void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
-    r[0] = c.hasValue ? 1 : 0;
-    r[1] = 0;
-    put16(r + 2, numberOf(heap, c.value.node));
-    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
-    put16(r + 4, scalar & 0xFFFF);
-    put16(r + 6, scalar >> 16);
-}
-
 // A cell in a fixed-size record of whole words: the value's word, then label
 // length and label, type, colour count, a zero, then the colours, zeros to
 // the end.
 void packCell(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
     std::memset(r, 0, StoreImage::kCellBytes);
-    packValue(r, heap, c);
+    StoreImage::packValue(r, heap, c);
     const std::size_t labelLength = c.label.size() < kLabelBytes ? c.label.size() : kLabelBytes;
     r[8] = static_cast<std::uint8_t>(labelLength);
     std::memcpy(r + 9, c.label.data(), labelLength);
@@ -131,6 +119,16 @@ void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
 
 }  // namespace
 
+// hasValue, a zero, the pointer's node number, the scalar.
+void StoreImage::packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
+    r[0] = c.hasValue ? 1 : 0;
+    r[1] = 0;
+    put16(r + 2, numberOf(heap, c.value.node));
+    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
+    put16(r + 4, scalar & 0xFFFF);
+    put16(r + 6, scalar >> 16);
+}
+
 void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     static_assert(NodeHeap::kNodeCount == 256);
     const std::size_t size = kHeaderBytes + NodeHeap::kNodeCount * kNodeBytes;
@@ -189,7 +187,7 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
         cellsWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
     }
     for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
-        const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i - 1) * kCellBytes;
+        const std::size_t at = cellRecordAt(i);
         if (!(cells >> i & 1u)) {
             if (values >> i & 1u) {
                 packValue(out.data() + at, store.heap, store.variables.cell(i));

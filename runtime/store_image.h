@@ -14,6 +14,7 @@ namespace vetlan {
 
 class NodeHeap;
 class RuntimeStore;
+class VariableCell;
 
 // The parts of the store, as bits: which sections a save writes anew.
 enum StorePart : std::uint8_t {
@@ -67,6 +68,13 @@ public:
     static constexpr std::size_t kHeaderBytes = 8;
     static constexpr std::size_t kCellBytes = 32;
     static constexpr std::size_t kNodeBytes = 16;
+    // Where cell `cell` (1..11) starts in the cells section.
+    static constexpr std::size_t cellRecordAt(int cell) {
+        return kHeaderBytes + static_cast<std::size_t>(cell - 1) * kCellBytes;
+    }
+    // A cell's value as the first word of its record (8 bytes at `r`): an
+    // assignment of a plain value changes this word alone.
+    static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell);
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);

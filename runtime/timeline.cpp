@@ -86,7 +86,17 @@ void Timeline::beginStep() {
     wholeChanged_ = false;
 }
 
+// An unchanged section is shared with the step before, when there is one: the
+// section is the same at almost every other line, and a copy is most of what
+// a step costs.
 void Timeline::keepWholeSection(Step& step) {
+    if (!wholeChanged_ && !steps_.empty()) {
+        const Step& previous = steps_.back();
+        step.firstWhole = previous.firstWhole;
+        step.wholeBytes = previous.wholeBytes;
+        step.wholeShared = true;
+        return;
+    }
     const ImageSection& section = wholeNow_;
     step.firstWhole = static_cast<std::uint32_t>(wholesBase_ + wholes_.size());
     step.wholeBytes = static_cast<std::uint32_t>(section.size());
@@ -199,20 +209,24 @@ void Timeline::writeRange(std::uint32_t index, std::size_t offset, const std::ui
 }
 
 bool Timeline::endStep(std::string sideRecord) {
+    return finishStep(sideRecord.empty() ? nullptr : &sideRecord);
+}
+
+bool Timeline::finishStep(std::string* sideRecord) {
     const std::size_t changeCount = changes_.size() - stepFirstChange_;
     const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
     const bool hasWhole = wholeSection_ < current_.size();
-    if (changeCount == 0 && sizeCount == 0 && sideRecord.empty() && !wholeChanged_) return false;
+    if (changeCount == 0 && sizeCount == 0 && !sideRecord && !wholeChanged_) return false;
     Step step{};
     if (hasWhole) keepWholeSection(step);
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
     step.changeCount = static_cast<std::uint32_t>(changeCount);
     step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
     step.sizeCount = static_cast<std::uint16_t>(sizeCount);
-    if (!sideRecord.empty()) {
+    if (sideRecord) {
         step.hasSide = true;
         step.side = static_cast<std::uint32_t>(sidesBase_ + sides_.size());
-        sides_.push_back(std::move(sideRecord));
+        sides_.push_back(std::move(*sideRecord));
     }
     bytes_ += bytesOf(step);
     steps_.push_back(step);
@@ -228,7 +242,7 @@ void Timeline::dropNewerSteps() {
         changes_.resize_down(indexIn(last.firstChange, changesBase_));
         sizes_.resize_down(indexIn(last.firstSize, sizesBase_));
         if (last.hasSide) sides_.resize_down(indexIn(last.side, sidesBase_));
-        wholes_.resize_down(indexIn(last.firstWhole, wholesBase_));
+        if (!last.wholeShared) wholes_.resize_down(indexIn(last.firstWhole, wholesBase_));
         steps_.pop_back();
     }
 }
@@ -237,8 +251,11 @@ void Timeline::dropNewerSteps() {
 void Timeline::dropOldestStep() {
     const Step& oldest = steps_.front();
     apply(0, Direction::forward, checkpoint_);
-    wholes_.drop_front(oldest.wholeBytes);
-    wholesBase_ += oldest.wholeBytes;
+    // Bytes the next step shares stay until it goes too.
+    if (steps_.size() < 2 || !steps_[1].wholeShared) {
+        wholes_.drop_front(oldest.wholeBytes);
+        wholesBase_ += oldest.wholeBytes;
+    }
     bytes_ -= bytesOf(oldest);
     changes_.drop_front(oldest.changeCount);
     sizes_.drop_front(oldest.sizeCount);

@@ -77,9 +77,25 @@ public:
         }
         writeRange(section, offset, data, size);
     }
+    // One byte at `offset` of a section that holds the whole word around it.
+    void writeByte(std::uint32_t section, std::size_t offset, std::uint8_t value) {
+        const std::size_t word = offset / 8;
+        if (section < current_.size() && !isWhole(section) && current_[section].size() >= (word + 1) * 8) {
+            std::uint8_t* at = current_[section].data() + word * 8;
+            std::uint64_t before;
+            std::memcpy(&before, at, 8);
+            at[offset % 8] = value;
+            std::uint64_t after;
+            std::memcpy(&after, at, 8);
+            if (before != after) logChange(section, word, before, after);
+            return;
+        }
+        writeRange(section, offset, &value, 1);
+    }
     // The step is kept unless nothing changed and the side record is empty:
     // false then.
     bool endStep(std::string sideRecord);
+    bool endStep() { return finishStep(nullptr); }
 
     // One step back or forward; false when there is none. The current image
     // follows.
@@ -131,17 +147,21 @@ private:
         std::uint32_t side;  // the number of its side record, if it has one
         std::uint16_t sizeCount;
         bool hasSide;
+        // The section kept whole did not change: the step names the bytes of
+        // the step before it, which it then shares.
+        bool wholeShared;
     };
     static std::size_t indexIn(std::uint32_t number, std::size_t base) {
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
     }
     std::size_t bytesOf(const Step& step) const {
         return sizeof(Step) + step.changeCount * sizeof(WordChange) + step.sizeCount * sizeof(SectionSize) +
-               step.wholeBytes +
+               (step.wholeShared ? 0 : step.wholeBytes) +
                (step.hasSide ? sizeof(std::string) + sides_[indexIn(step.side, sidesBase_)].capacity() : 0);
     }
     enum class Direction { backward, forward };
 
+    bool finishStep(std::string* sideRecord);
     void writeRange(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
     void compareWords(std::uint32_t section, std::size_t first, std::size_t end, const std::uint8_t* data);
     void logChange(std::uint32_t section, std::size_t word, std::uint64_t before, std::uint64_t after) {

@@ -70,61 +70,105 @@ void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
 // only what the engine's port saw written, the engine's own state, the loop
 // counter of the line that ran, the execution line and the output.
 void RunHistory::record(std::uint16_t error, int column) {
-    const bool whole = resumed_ || !timeline_.started();
-    const std::uint8_t parts = whole ? std::uint8_t{spAllParts} : port_.touchedParts;
-    storeImage_.save(store_,
-                     {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]},
-                     parts, whole ? kAllCellBits : port_.touchedCells, port_.touchedValues);
-    port_.touchedParts = 0;
-    port_.touchedCells = 0;
-    port_.touchedValues = 0;
-    if (whole) {
-        engine_.packSession(work_[secEngine]);
-        engine_.packForLines(work_[secForLines]);
-        saveRun(work_[secRun]);
+    if (resumed_ || !timeline_.started()) {
+        recordWhole(error, column);
+        return;
     }
+    // The trace is told both sides of the step.
+    StateImage before;
+    if (stepSink_) before = timeline_.current();
+    timeline_.beginStep();
+    writeStore();
+    writeEngine();
+    writeVisits();
+    std::uint8_t run[8];
+    packRun(run);
+    timeline_.writeBytes(secRun, 0, run, sizeof run);
+    if (output_.stepLogEmpty()) {
+        if (timeline_.endStep() && stepSink_) traceStep(error, column, before, std::string());
+        return;
+    }
+    saveScreen(work_[secScreen]);
+    timeline_.writeSection(secScreen, work_[secScreen]);
+    std::string output = output_.takeStepLog();
+    const std::string written = stepSink_ ? output : std::string();
+    if (timeline_.endStep(std::move(output)) && stepSink_) traceStep(error, column, before, written);
+}
+
+void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written) {
+    stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
+}
+
+// Every part taken and written whole: the first image of a run, or the first
+// after a pause, when the student may have changed what the port does not see.
+void RunHistory::recordWhole(std::uint16_t error, int column) {
+    storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
+    clearTouched();
+    engine_.packSession(work_[secEngine]);
+    engine_.packForLines(work_[secForLines]);
+    saveRun(work_[secRun]);
+    saveScreen(work_[secScreen]);
+    saveAllVisits(work_[secVisits]);
     std::string output = output_.stepLogEmpty() ? std::string() : output_.takeStepLog();
-    if (whole || !output.empty()) saveScreen(work_[secScreen]);
-    if (whole) saveAllVisits(work_[secVisits]);
     resumed_ = false;
     if (!timeline_.started()) {
         timeline_.start(work_);
         return;
     }
-    // The trace is told both sides of the step.
     StateImage before;
-    std::string written;
-    if (stepSink_) {
-        before = timeline_.current();
-        written = output;
-    }
+    if (stepSink_) before = timeline_.current();
+    const std::string written = stepSink_ ? output : std::string();
     timeline_.beginStep();
-    if (whole) {
-        for (std::uint32_t s = 0; s < kSectionCount; ++s) timeline_.writeSection(s, work_[s]);
-    } else {
-        writeChanges(parts, !output.empty());
-    }
-    if (timeline_.endStep(std::move(output)) && stepSink_)
-        stepSink_(StepRecord{stepLine_, column, error, &before, &timeline_.current(), &written});
+    for (std::uint32_t s = 0; s < kSectionCount; ++s) timeline_.writeSection(s, work_[s]);
+    if (timeline_.endStep(std::move(output)) && stepSink_) traceStep(error, column, before, written);
 }
 
-void RunHistory::writeChanges(std::uint8_t parts, bool screenWritten) {
+StoreImage::Sections RunHistory::storeSections() {
+    return {&work_[secCells], &work_[secHeap], &work_[secTree], &work_[secStack], &work_[secDeque]};
+}
+
+void RunHistory::clearTouched() {
+    port_.touchedParts = 0;
+    port_.touchedCells = 0;
+    port_.touchedValues = 0;
+}
+
+// The parts of the store the engine's port saw written. A line that only gave
+// plain values writes each value's word straight into the step.
+void RunHistory::writeStore() {
+    const std::uint8_t parts = port_.touchedParts;
+    if (parts == 0) return;
+    const bool valuesOnly = (parts & spCells) && port_.touchedCells == 0;
+    const auto packed = static_cast<std::uint8_t>(valuesOnly ? parts & ~spCells : parts);
+    if (packed) storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues);
+    if (valuesOnly) writeValues(port_.touchedValues);
+    else if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
+    if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
+    if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
+    if (parts & spStack) timeline_.writeSection(secStack, work_[secStack]);
+    if (parts & spDeque) timeline_.writeSection(secDeque, work_[secDeque]);
+    clearTouched();
+}
+
+// The value words of these cells (bit i: cell i). The work copy of the
+// section keeps its old words: only the records a later save names are
+// written from it.
+void RunHistory::writeValues(std::uint16_t cells) {
+    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
+        if (!(cells >> i & 1u)) continue;
+        std::uint8_t word[8];
+        StoreImage::packValue(word, store_.heap, store_.variables.cell(i));
+        timeline_.writeBytes(secCells, StoreImage::cellRecordAt(i), word, sizeof word);
+    }
+}
+
+void RunHistory::writeEngine() {
     engine_.packSession(engineBytes_);
     timeline_.writeWhole(engineBytes_);
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
         timeline_.writeSection(secForLines, work_[secForLines]);
     }
-    writeVisits();
-    std::uint8_t run[8];
-    packRun(run);
-    timeline_.writeBytes(secRun, 0, run, sizeof run);
-    if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
-    if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
-    if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
-    if (parts & spStack) timeline_.writeSection(secStack, work_[secStack]);
-    if (parts & spDeque) timeline_.writeSection(secDeque, work_[secDeque]);
-    if (screenWritten) timeline_.writeSection(secScreen, work_[secScreen]);
 }
 
 // The bytes of a section the store's image wrote; none named: all of it.
@@ -143,7 +187,7 @@ void RunHistory::writeStorePart(Section section, const std::vector<Timeline::Byt
 void RunHistory::writeVisits() {
     if (stepCounted_) {
         const auto visits = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
-        timeline_.writeBytes(secVisits, static_cast<std::size_t>(stepLine_), &visits, 1);
+        timeline_.writeByte(secVisits, static_cast<std::size_t>(stepLine_), visits);
         countersClear_ = false;
         return;
     }

@@ -96,7 +96,13 @@ public:
 private:
     void recordStop(std::uint16_t errorCode, int errorColumn);
     void record(std::uint16_t error, int column);
-    void writeChanges(std::uint8_t parts, bool screenWritten);
+    void recordWhole(std::uint16_t error, int column);
+    void traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written);
+    StoreImage::Sections storeSections();
+    void clearTouched();
+    void writeStore();
+    void writeValues(std::uint16_t cells);
+    void writeEngine();
 
     void writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges);
     void writeVisits();
