@@ -116,6 +116,11 @@ public:
     // timeline keeps it as a section of its images. Unpacking leaves the loop
     // counters of `out` as they were and fails on bytes no packing gives.
     void packSession(std::vector<std::uint8_t>& out) const;
+    // The same into `out`, which holds kMaxSessionBytes; returns the bytes written.
+    std::size_t packSession(std::uint8_t* out) const;
+    static constexpr std::size_t kMaxSessionBytes =
+        1 + (kConstructCapacity + 1) * sizeof(ConstructEntry) + 1 + kForCapacity * (4 + kIdentLength) + 1 +
+        (kControlCapacity + 1) * sizeof(ControlEntry) + 3;
     void packForLines(std::vector<std::uint8_t>& out) const;
     bool forLinesPacked(const std::vector<std::uint8_t>& packed) const;  // `packed` is what packForLines gives now
     static bool unpackSession(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& forLines,

@@ -49,19 +49,26 @@ static_assert(std::has_unique_object_representations_v<Interpreter::ControlEntry
 // the entries up to them, the flags and the end line. forLines, which grows
 // with the program and seldom changes, is packed on its own.
 void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
+    std::uint8_t bytes[kMaxSessionBytes];
+    out.assign(bytes, bytes + packSession(bytes));
+}
+
+std::size_t Interpreter::packSession(std::uint8_t* out) const {
+    static_assert(kForBytes == 4 + kIdentLength);
     const std::size_t constructs = static_cast<std::size_t>(constructTop_ + 1) * sizeof(ConstructEntry);
-    const auto fors = static_cast<std::size_t>(forCount_);
     const std::size_t controls = static_cast<std::size_t>(controlTop_ + 1) * sizeof(ControlEntry);
-    out.resize(1 + constructs + 1 + fors * kForBytes + 1 + controls + 3);
-    std::uint8_t* p = out.data();
+    std::uint8_t* p = out;
     *p++ = static_cast<std::uint8_t>(constructTop_);
     std::memcpy(p, constructStack_.data(), constructs);
     p += constructs;
     *p++ = static_cast<std::uint8_t>(forCount_);
-    for (std::size_t i = 0; i < fors; ++i) {
-        const ForEntry& e = forStack_[i];
+    for (int i = 0; i < forCount_; ++i) {
+        const ForEntry& e = forStack_[static_cast<std::size_t>(i)];
+        const std::size_t length = std::min(e.name.size(), kIdentLength);
         *p++ = static_cast<std::uint8_t>(e.name.size());
-        for (std::size_t c = 0; c < kIdentLength; ++c) *p++ = c < e.name.size() ? static_cast<std::uint8_t>(e.name[c]) : 0;
+        std::memset(p, 0, kIdentLength);
+        std::memcpy(p, e.name.view().data(), length);
+        p += kIdentLength;
         *p++ = static_cast<std::uint8_t>(e.direction);
         put16(p, static_cast<std::uint16_t>(e.line));
     }
@@ -71,6 +78,7 @@ void Interpreter::packSession(std::vector<std::uint8_t>& out) const {
     *p++ = static_cast<std::uint8_t>((skipping_ ? 1u : 0u) | (usesSeen_ ? 2u : 0u) | (varSeen_ ? 4u : 0u) |
                                      (bodyStarted_ ? 8u : 0u) | (prevEndedAtEol_ ? 16u : 0u));
     put16(p, static_cast<std::uint16_t>(endLine_));
+    return static_cast<std::size_t>(p - out);
 }
 
 void Interpreter::packForLines(std::vector<std::uint8_t>& out) const {

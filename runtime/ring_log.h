@@ -77,7 +77,11 @@ public:
     }
     // Keeps the oldest `count` entries.
     void resize_down(std::size_t count) {
-        while (size_ > count) pop_back();
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (size_ > count) size_ = count;
+        } else {
+            while (size_ > count) pop_back();
+        }
     }
     // Lets the oldest `count` entries go.
     void drop_front(std::size_t count) {

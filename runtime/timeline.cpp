@@ -69,6 +69,14 @@ void Timeline::writeWhole(ImageSection& bytes) {
     wholeStale_ = true;
 }
 
+void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
+    if (current_.size() <= wholeSection_) current_.resize(wholeSection_ + 1);
+    if (size == wholeNow_.size() && (size == 0 || std::memcmp(data, wholeNow_.data(), size) == 0)) return;
+    wholeNow_.assign(data, data + size);
+    wholeChanged_ = true;
+    wholeStale_ = true;
+}
+
 bool Timeline::record(const StateImage& image, std::string sideRecord) {
     if (!started_) {
         start(image);

@@ -33,6 +33,8 @@ public:
     // The section kept whole holds these bytes now. They are taken by a swap,
     // and `bytes` is left with storage for the owner to fill next time.
     void writeWhole(ImageSection& bytes);
+    // The same from `size` bytes at `data`, copied only when they differ.
+    void writeWhole(const std::uint8_t* data, std::size_t size);
 
     // No history: the next record starts a new one.
     void clear();

@@ -1,6 +1,7 @@
 #include "shell/run_history.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -154,8 +155,8 @@ void RunHistory::writeStore() {
 // section keeps its old words: only the records a later save names are
 // written from it.
 void RunHistory::writeValues(std::uint16_t cells) {
-    for (int i = 1; i <= ProgramVariables::kCellCount; ++i) {
-        if (!(cells >> i & 1u)) continue;
+    for (unsigned bits = cells & kAllCellBits & ~1u; bits != 0; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
         std::uint8_t word[8];
         StoreImage::packValue(word, store_.heap, store_.variables.cell(i));
         timeline_.writeBytes(secCells, StoreImage::cellRecordAt(i), word, sizeof word);
@@ -163,8 +164,8 @@ void RunHistory::writeValues(std::uint16_t cells) {
 }
 
 void RunHistory::writeEngine() {
-    engine_.packSession(engineBytes_);
-    timeline_.writeWhole(engineBytes_);
+    std::uint8_t session[Interpreter::kMaxSessionBytes];
+    timeline_.writeWhole(session, engine_.packSession(session));
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
         timeline_.writeSection(secForLines, work_[secForLines]);

@@ -123,7 +123,6 @@ private:
     Timeline timeline_;
     StoreImage storeImage_;
     StateImage work_;                     // the live state as last taken
-    ImageSection engineBytes_;            // the engine's state, packed for the timeline to take
     bool recording_ = true;
     bool wasBusy_ = false;                // a run was going on at the last turn
     bool resumed_ = true;                 // the next capture follows a pause: take every part
