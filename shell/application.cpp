@@ -26,8 +26,9 @@ namespace {
 // The status band's free-memory field and the activity mark.
 constexpr int kMemoryField = 12, kMemoryWidth = 56;
 constexpr int kIndicatorField = 230;
-// The timeline's place while stepped back, right of the activity mark.
-constexpr int kStepField = 250, kStepWidth = 160;
+// The timeline's place while stepped back: the free field right of the last
+// groove (x 262..265), which it must leave as it found it.
+constexpr int kStepField = 268, kStepWidth = 160;
 
 std::string freeMemoryText(std::int32_t bytes) {
     char text[16];

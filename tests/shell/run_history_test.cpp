@@ -12,6 +12,7 @@
 #include "application_fixture.h"
 #include "gfx/command.h"
 #include "platform/file_system.h"
+#include "platform/png_writer.h"
 #include "platform/text_codec.h"
 
 namespace vetlan {
@@ -211,6 +212,28 @@ TEST_F(RunHistoryTest, AWrongLinkIsFixedInThePastAndTheRunGoesOn) {
     // The steps of the failed run after the point stepped back to are gone.
     EXPECT_TRUE(app->history().timeline().atNewest());
     EXPECT_EQ(app->history().statusText(), "");
+}
+
+// The place shown while stepped back goes again when the run is back at its
+// newest step, and the status band is as it was, grooves and all.
+TEST_F(RunHistoryTest, TheStepShownInTheStatusBandLeavesTheBandAsItWas) {
+    const std::string program = writeProgram("STEPS.TRV", "USES VARS;\nBEGIN\n  I := 1;\n  I := 2;\nEND.\n");
+    runScript("key Ctrl-F9\nidle\nshot newest.png\nkey Shift-F7\nidle\nshot back.png\nkey Shift-F8\nidle\n"
+              "shot again.png\n",
+              {program});
+    PngImage newest, back, again;
+    ASSERT_TRUE(readPng(path("newest.png"), newest));
+    ASSERT_TRUE(readPng(path("back.png"), back));
+    ASSERT_TRUE(readPng(path("again.png"), again));
+    auto bandDiffers = [&](const PngImage& a, const PngImage& b) {
+        for (int y = a.height - 22; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.at(x, y).r != b.at(x, y).r || a.at(x, y).g != b.at(x, y).g || a.at(x, y).b != b.at(x, y).b)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(bandDiffers(newest, back));  // "шаг 2/3" is shown
+    EXPECT_FALSE(bandDiffers(newest, again));
 }
 
 // Stepping forward through a READ gives the cell the value typed the first
