@@ -38,7 +38,9 @@ int NodeHeap::indexOf(const Node* p) const {
 }
 
 void NodeHeap::addRef(Node* p) {
-    if (isLive(p)) ++p->refCount;
+    if (!isLive(p)) return;
+    ++p->refCount;
+    noteChanged(p);
 }
 
 // A count never drops below the allocation's own 1: nodes become free only by
@@ -46,7 +48,9 @@ void NodeHeap::addRef(Node* p) {
 // links are not counted, so replacing one would otherwise free a node that the
 // tree still holds.)
 void NodeHeap::release(Node* p) {
-    if (isLive(p) && p->refCount > 1) --p->refCount;
+    if (!isLive(p) || p->refCount < 2) return;
+    --p->refCount;
+    noteChanged(p);
 }
 
 Node* NodeHeap::allocate() {
@@ -54,6 +58,7 @@ Node* NodeHeap::allocate() {
         if (n.refCount != 0) continue;
         n.reset();
         n.refCount = 1;
+        noteChanged(&n);
         --freeCount_;
         if (!viewRoot) viewRoot = &n;
         n.root = viewRoot;
@@ -70,6 +75,7 @@ void NodeHeap::recountFree() {
 
 void NodeHeap::resetAllNodes() {
     for (Node& n : nodes_) n.reset();
+    noteAllChanged();
     freeCount_ = kNodeCount;
     viewRoot = nullptr;
     createdRoot = nullptr;
@@ -81,16 +87,19 @@ void NodeHeap::setInfo(Node& node, char ch) {
     if (node.slot != 0 && view_) view_->slotSetInfo(node.slot, ch);
     node.info = ch;
     node.infoSet = true;
+    noteChanged(&node);
 }
 
 void NodeHeap::setLTag(Node& node, char ch) {
     if (node.slot != 0 && view_) view_->slotSetLTag(node.slot, ch);
     node.lTag = ch;
+    noteChanged(&node);
 }
 
 void NodeHeap::setRTag(Node& node, char ch) {
     if (node.slot != 0 && view_) view_->slotSetRTag(node.slot, ch);
     node.rTag = ch;
+    noteChanged(&node);
 }
 
 ErrorCode NodeHeap::setLink(Node& owner, LinkSide side, Node* target) {
@@ -100,15 +109,18 @@ ErrorCode NodeHeap::setLink(Node& owner, LinkSide side, Node* target) {
         // Overwriting the last reference to a node would lose it.
         if (warnings_ && link->refCount < 2) return ecLinkInit;
         link->parent = &owner;
+        noteChanged(link);
     }
     if (linkSet) release(link);
     if (owner.slot != 0 && view_) view_->slotSetLink(owner.slot, side, target);
     link = target;
+    noteChanged(&owner);
     // Only a node of the table takes a root and a parent; the dangling node and
     // nil stay as they are.
     if (isTableNode(target)) {
         if (!target->root) target->root = owner.root;
         if (!target->parent) target->parent = &owner;
+        noteChanged(target);
     }
     addRef(target);
     linkSet = true;
@@ -150,6 +162,7 @@ void NodeHeap::danglePointersTo(const Node* p) {
         }
         if (q.parent == p) q.parent = &dangling_;
         if (q.root == p) q.root = &dangling_;
+        if (linkChanged || q.parent == &dangling_ || q.root == &dangling_) noteChanged(&q);
         if (!linkChanged || !view_) continue;
         for (int s = 1; s <= TreeView::kSlotCount; ++s)
             if (view_->isShownAt(&q, s)) view_->drawSlot(s);
@@ -172,6 +185,7 @@ void NodeHeap::dispose(Node*& ref) {
     if (viewRoot == p) viewRoot = nullptr;
     if (createdRoot == p) createdRoot = nullptr;
     p->reset();
+    noteChanged(p);
     ++freeCount_;
     ref = &dangling_;
 }
@@ -246,6 +260,8 @@ void NodeHeap::insertCreated(char c) {
 // with NEW. When that structure holds a cycle, the descent could run round it for
 // ever, so CREATE leaves it as it is and builds its tree from a new root.
 ErrorCode NodeHeap::createTree(std::string_view text) {
+    // Old tree freed, new one built and placed: the nodes are looked at all again.
+    noteAllChanged();
     if (createdRoot) {
         viewRoot = createdRoot;
         if (view_) view_->clearAllSlots();

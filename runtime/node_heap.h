@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string_view>
 
 #include "gfx/error_code.h"
@@ -78,6 +79,25 @@ public:
     // Every node of the table free again; the view and created roots forgotten.
     void resetAllNodes();
 
+    // --- Changes --------------------------------------------------------------------
+    // The nodes whose records may have changed since the owner last forgot
+    // the changes: the timeline looks at those alone. Every change of a
+    // node's fields is noted here, by the heap and by the tree view.
+    // Bit i % 64 of word i / 64 stands for node i.
+    using ChangedNodes = std::array<std::uint64_t, kNodeCount / 64>;
+    void noteChanged(const Node* p) {
+        if (!p || p < nodes_.data() || p >= nodes_.data() + kNodeCount) return;
+        const auto i = static_cast<std::size_t>(p - nodes_.data());
+        changed_[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    void noteAllChanged() { allChanged_ = true; }
+    const ChangedNodes& changedNodes() const { return changed_; }
+    bool allNodesChanged() const { return allChanged_; }
+    void forgetChanges() {
+        changed_ = {};
+        allChanged_ = false;
+    }
+
     Node* viewRoot = nullptr;       // the node the tree view is laid out from
     Node* createdRoot = nullptr;    // root of the tree the last CREATE made
     bool drawingSuspended = false;  // tree-slot drawing is off while CREATE works
@@ -100,6 +120,8 @@ private:
     TreeView* view_ = nullptr;
     std::array<Node, kNodeCount> nodes_{};
     int freeCount_ = kNodeCount;  // nodes whose refCount is 0
+    ChangedNodes changed_{};
+    bool allChanged_ = true;
     Node dangling_;
 };
 

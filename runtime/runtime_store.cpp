@@ -31,6 +31,7 @@ Node* RuntimeStore::allocateInSlot(int s) {
     Node* node = heap.allocate();
     if (!node) return nullptr;
     node->alive = true;
+    heap.noteChanged(node);
     if (s != 0) {
         node->slot = static_cast<std::uint8_t>(s);
         treeView.slot(s).node = node;

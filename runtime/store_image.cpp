@@ -1,5 +1,6 @@
 #include "runtime/store_image.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -148,24 +149,45 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     header.u16(numberOf(heap, heap.viewRoot));
     header.u16(numberOf(heap, heap.createdRoot));
     heapWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
-    // Nodes are compared as bytes, sixteen at a time first: their padding is
-    // never written, so it stays as zero-filled as it started, and a false
-    // difference would only write the same record again.
+    if (heap.allNodesChanged()) {
+        compareNodes(heap, out);
+        return;
+    }
+    const NodeHeap::ChangedNodes& changed = heap.changedNodes();
+    for (std::size_t w = 0; w < changed.size(); ++w)
+        for (std::uint64_t bits = changed[w]; bits != 0; bits &= bits - 1)
+            saveNodeIfChanged(heap, out, static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    if (!checkNoting_) return;
+    for (int i = 0; i < NodeHeap::kNodeCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (changed[k / 64] >> (k % 64) & 1u) continue;
+        if (saveNodeIfChanged(heap, out, i)) ++unnoted_;
+    }
+}
+
+// Every node against its last record. Nodes are compared as bytes, sixteen
+// at a time first: their padding is never written, so it stays as
+// zero-filled as it started, and a false difference would only write the
+// same record again.
+void StoreImage::compareNodes(const NodeHeap& heap, ImageSection& out) {
     constexpr int kChunk = 16;
     for (int first = 0; first < NodeHeap::kNodeCount; first += kChunk) {
         if (std::memcmp(&shownNodes_[static_cast<std::size_t>(first)], &heap.node(first), kChunk * sizeof(Node)) == 0)
             continue;
-        for (int i = first; i < first + kChunk; ++i) {
-            Node& shown = shownNodes_[static_cast<std::size_t>(i)];
-            const Node& n = heap.node(i);
-            if (std::memcmp(&shown, &n, sizeof(Node)) == 0) continue;
-            const std::size_t at = kHeaderBytes + static_cast<std::size_t>(i) * kNodeBytes;
-            ImageWriter w(out, at);
-            saveNode(w, heap, n);
-            shown = n;
-            heapWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kNodeBytes)});
-        }
+        for (int i = first; i < first + kChunk; ++i) saveNodeIfChanged(heap, out, i);
     }
+}
+
+bool StoreImage::saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index) {
+    Node& shown = shownNodes_[static_cast<std::size_t>(index)];
+    const Node& n = heap.node(index);
+    if (std::memcmp(&shown, &n, sizeof(Node)) == 0) return false;
+    const std::size_t at = kHeaderBytes + static_cast<std::size_t>(index) * kNodeBytes;
+    ImageWriter w(out, at);
+    saveNode(w, heap, n);
+    shown = n;
+    heapWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kNodeBytes)});
+    return true;
 }
 
 // Cells named in `cells` are written over their records when the section is

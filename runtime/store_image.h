@@ -61,6 +61,12 @@ public:
     // cannot be read.
     bool restore(RuntimeStore& store, const ConstSections& in);
 
+    // A heap save looks at the nodes the heap noted as changed. Checked, it
+    // also compares every other node and counts those that changed unnoted
+    // (and writes them all the same): for tests of the noting.
+    void checkNodeNoting(bool on) { checkNoting_ = on; }
+    int unnotedNodeChanges() const { return unnoted_; }
+
     // Bytes of one cell's record in the cells and stack sections, of one node's
     // in the heap section: the trace compares records to find what a line
     // changed. The sections start with a header of one word, and every record
@@ -78,12 +84,16 @@ public:
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);
+    void compareNodes(const NodeHeap& heap, ImageSection& out);
+    bool saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index);
     void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
 
     // The nodes as the heap section last showed them: a line changes few of
     // the 256, and only those are written again.
     std::array<Node, 256> shownNodes_{};
     bool shownValid_ = false;
+    bool checkNoting_ = false;
+    int unnoted_ = 0;
     std::vector<Timeline::ByteRange> heapWritten_;
     std::vector<Timeline::ByteRange> cellsWritten_;
 };

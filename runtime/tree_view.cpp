@@ -102,6 +102,7 @@ void TreeView::placeSubtree(Node* n, int s) {
     occupyNew(s);
     slot(s).node = n;
     n->slot = static_cast<std::uint8_t>(s);
+    heap_.noteChanged(n);
     placeSubtree(n->lLink, 2 * s);
     placeSubtree(n->rLink, 2 * s + 1);
 }
@@ -122,6 +123,7 @@ void TreeView::redrawAllSlots() {
         drawSlot(s);
         if (Node* n = slot(s).node) {
             n->slot = static_cast<std::uint8_t>(s);
+            heap_.noteChanged(n);
             redrawCellsNaming(n);
         }
     }
@@ -225,6 +227,7 @@ void TreeView::clearSlot(int s) {
             n->slot = kept;
         });
         n->slot = 0;
+        heap_.noteChanged(n);
         t.node = nullptr;
     }
 }
@@ -255,17 +258,24 @@ void TreeView::slotSetInfo(int s, char ch) {
     if (Node* n = slot(s).node) {
         n->infoSet = true;
         n->info = ch;
+        heap_.noteChanged(n);
     }
     drawSlotContent(s);
 }
 
 void TreeView::slotSetLTag(int s, char ch) {
-    if (Node* n = slot(s).node) n->lTag = ch;
+    if (Node* n = slot(s).node) {
+        n->lTag = ch;
+        heap_.noteChanged(n);
+    }
     drawSlotContent(s);
 }
 
 void TreeView::slotSetRTag(int s, char ch) {
-    if (Node* n = slot(s).node) n->rTag = ch;
+    if (Node* n = slot(s).node) {
+        n->rTag = ch;
+        heap_.noteChanged(n);
+    }
     drawSlotContent(s);
 }
 
@@ -280,6 +290,7 @@ void TreeView::slotSetLink(int s, LinkSide side, Node* target) {
             n->lLinkSet = true;
             n->lLink = target;
         }
+        heap_.noteChanged(n);
     }
     drawSlotContent(s);
 }

@@ -104,6 +104,7 @@ void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& be
 // after a pause, when the student may have changed what the port does not see.
 void RunHistory::recordWhole(std::uint16_t error, int column) {
     storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
+    store_.heap.forgetChanges();
     clearTouched();
     engine_.packSession(work_[secEngine]);
     engine_.packForLines(work_[secForLines]);
@@ -142,6 +143,7 @@ void RunHistory::writeStore() {
     const bool valuesOnly = (parts & spCells) && port_.touchedCells == 0;
     const auto packed = static_cast<std::uint8_t>(valuesOnly ? parts & ~spCells : parts);
     if (packed) storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues);
+    if (parts & spHeap) store_.heap.forgetChanges();
     if (valuesOnly) writeValues(port_.touchedValues);
     else if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());

@@ -90,6 +90,9 @@ public:
     // "шаг 17/40" while stepped back; empty at the newest step or with no history.
     std::string statusText() const;
     bool steppedBack() const { return timeline_.started() && !timeline_.atNewest(); }
+    // For tests: every heap save also compares the nodes not noted as changed.
+    void checkNodeNoting(bool on) { storeImage_.checkNodeNoting(on); }
+    int unnotedNodeChanges() const { return storeImage_.unnotedNodeChanges(); }
     const Timeline& timeline() const { return timeline_; }
     Timeline& timeline() { return timeline_; }
 

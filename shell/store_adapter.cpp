@@ -110,6 +110,7 @@ void StoreAdapter::placeNewNode(NodeRef ref, int slot) {
     Node* n = nodeOf(ref);
     if (!n || !store_.heap.isTableNode(n)) return;
     n->alive = true;
+    store_.heap.noteChanged(n);
     if (slot < 1 || slot > TreeView::kSlotCount) return;
     n->slot = static_cast<std::uint8_t>(slot);
     store_.treeView.slot(slot).node = n;

@@ -44,7 +44,11 @@ protected:
         app->history().setStepSink([&](const RunHistory::StepRecord&) {
             dumps[app->history().timeline().position()] = restoredState("step.json");
         });
+        // The steps take only the nodes the heap and the tree view noted as
+        // changed: every other node must be as the step before left it.
+        app->history().checkNodeNoting(true);
         app->run();
+        EXPECT_EQ(app->history().unnotedNodeChanges(), 0);
         json fresh = readState("fresh.json");
         dumps[0] = {{"cells", fresh["cells"]}, {"stack", fresh["stack"]}, {"deque", fresh["deque"]},
                     {"heap", fresh["heap"]},   {"tree", fresh["tree"]},   {"screen", fresh["screen"]},
