@@ -160,9 +160,16 @@ void NodeHeap::danglePointersTo(const Node* p) {
             q.rLink = &dangling_;
             linkChanged = true;
         }
-        if (q.parent == p) q.parent = &dangling_;
-        if (q.root == p) q.root = &dangling_;
-        if (linkChanged || q.parent == &dangling_ || q.root == &dangling_) noteChanged(&q);
+        bool changed = linkChanged;
+        if (q.parent == p) {
+            q.parent = &dangling_;
+            changed = true;
+        }
+        if (q.root == p) {
+            q.root = &dangling_;
+            changed = true;
+        }
+        if (changed) noteChanged(&q);
         if (!linkChanged || !view_) continue;
         for (int s = 1; s <= TreeView::kSlotCount; ++s)
             if (view_->isShownAt(&q, s)) view_->drawSlot(s);

@@ -102,9 +102,13 @@ void TreeView::placeSubtree(Node* n, int s) {
     occupyNew(s);
     slot(s).node = n;
     n->slot = static_cast<std::uint8_t>(s);
-    heap_.noteChanged(n);
     placeSubtree(n->lLink, 2 * s);
     placeSubtree(n->rLink, 2 * s + 1);
+}
+
+void TreeView::placeTree(Node* root) {
+    heap_.noteAllChanged();
+    placeSubtree(root, 1);
 }
 
 void TreeView::relayout(Node* root) {
@@ -118,12 +122,13 @@ void TreeView::redrawCellsNaming(const Node* node) {
 }
 
 // A node placed twice ends with the highest of its slots, where its markers go.
+// That moves the slots of the nodes: all are noted as changed.
 void TreeView::redrawAllSlots() {
+    heap_.noteAllChanged();
     for (int s = 1; s <= kSlotCount; ++s) {
         drawSlot(s);
         if (Node* n = slot(s).node) {
             n->slot = static_cast<std::uint8_t>(s);
-            heap_.noteChanged(n);
             redrawCellsNaming(n);
         }
     }

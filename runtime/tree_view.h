@@ -56,7 +56,8 @@ public:
 
     // --- Layout -------------------------------------------------------------------
     void clearAllSlots();
-    void placeTree(Node* root) { placeSubtree(root, 1); }
+    // Placing moves the slots of the tree's nodes: all are noted as changed.
+    void placeTree(Node* root);
     void redrawAllSlots();
     // Clear all slots, place from `root`, redraw.
     void relayout(Node* root);
