@@ -49,6 +49,11 @@ class RingLog {
     static constexpr std::size_t kMask = kBlock - 1;
 
 public:
+    RingLog() = default;
+    // The log keeps the place of its new end: it is neither copied nor moved.
+    RingLog(const RingLog&) = delete;
+    RingLog& operator=(const RingLog&) = delete;
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
@@ -59,10 +64,11 @@ public:
     T& back() { return (*this)[size_ - 1]; }
     const T& back() const { return (*this)[size_ - 1]; }
 
+    // Appending is a store through the place of the next entry while its
+    // block has room.
     void push_back(T value) {
-        const std::size_t k = first_ + size_;
-        if ((k >> kBits) == blocks_.size()) addBlock();
-        at(k) = std::move(value);
+        if (tail_ == tailEnd_) findTail();
+        *tail_++ = std::move(value);
         ++size_;
     }
     void pop_front() {
@@ -74,11 +80,13 @@ public:
     void pop_back() {
         if constexpr (!std::is_trivially_copyable_v<T>) back() = T{};
         --size_;
+        forgetTail();
     }
     // Keeps the oldest `count` entries.
     void resize_down(std::size_t count) {
         if constexpr (std::is_trivially_copyable_v<T>) {
             if (size_ > count) size_ = count;
+            forgetTail();
         } else {
             while (size_ > count) pop_back();
         }
@@ -99,11 +107,11 @@ public:
     void append(const T* data, std::size_t count) {
         static_assert(std::is_trivially_copyable_v<T>);
         while (count > 0) {
-            const std::size_t k = first_ + size_;
-            if ((k >> kBits) == blocks_.size()) addBlock();
-            const std::size_t room = kBlock - (k & kMask);
+            if (tail_ == tailEnd_) findTail();
+            const auto room = static_cast<std::size_t>(tailEnd_ - tail_);
             const std::size_t n = count < room ? count : room;
-            std::memcpy(&at(k), data, n * sizeof(T));
+            std::memcpy(tail_, data, n * sizeof(T));
+            tail_ += n;
             data += n;
             count -= n;
             size_ += n;
@@ -124,9 +132,20 @@ public:
     void clear() {
         blocks_.clear();
         first_ = size_ = 0;
+        forgetTail();
     }
 
 private:
+    // The place of the next entry and the end of its block; none known when
+    // equal. Dropping old entries never frees the block of the new end.
+    void findTail() {
+        const std::size_t k = first_ + size_;
+        if ((k >> kBits) == blocks_.size()) addBlock();
+        tail_ = &at(k);
+        tailEnd_ = blocks_[k >> kBits].get() + kBlock;
+    }
+    void forgetTail() { tail_ = tailEnd_ = nullptr; }
+
     T& at(std::size_t k) { return blocks_[k >> kBits].get()[k & kMask]; }
     const T& at(std::size_t k) const { return blocks_[k >> kBits].get()[k & kMask]; }
 
@@ -158,6 +177,8 @@ private:
     std::vector<std::unique_ptr<T, Free>> blocks_;
     std::size_t first_ = 0;  // the oldest entry's place in the first block
     std::size_t size_ = 0;
+    T* tail_ = nullptr;
+    T* tailEnd_ = nullptr;
 };
 
 }  // namespace vetlan

@@ -183,6 +183,19 @@ TEST(RingLogTest, EntriesSurviveTheEndsOfBlocks) {
     }
     log.resize_down(3);
     EXPECT_EQ(log.back(), oldest + 2);
+    // The new end is found again after a cut and after all was let go.
+    for (std::uint64_t v = 0; v < 20; ++v) log.push_back(1000 + v);
+    ASSERT_EQ(log.size(), 23u);
+    EXPECT_EQ(log[2], oldest + 2);
+    for (std::size_t i = 3; i < log.size(); ++i) ASSERT_EQ(log[i], 1000 + i - 3) << i;
+    log.drop_front(log.size());
+    log.push_back(7);
+    log.pop_back();
+    log.push_back(8);
+    log.push_back(9);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.front(), 8u);
+    EXPECT_EQ(log.back(), 9u);
     RingLog<std::string, 256> texts;  // entries that own memory end with their block
     for (int i = 0; i < 40; ++i) texts.push_back(std::string(30, static_cast<char>('a' + i % 26)));
     texts.drop_front(17);
