@@ -106,7 +106,8 @@ void RunHistory::recordWhole(std::uint16_t error, int column) {
     storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
     store_.heap.forgetChanges();
     clearTouched();
-    engine_.packSession(work_[secEngine]);
+    std::uint8_t engine[Interpreter::kMaxSessionBytes + 2];
+    work_[secEngine].assign(engine, engine + packEngine(engine));
     engine_.packForLines(work_[secForLines]);
     saveRun(work_[secRun]);
     saveScreen(work_[secScreen]);
@@ -165,9 +166,19 @@ void RunHistory::writeValues(std::uint16_t cells) {
     }
 }
 
+// The execution line goes with the engine's state, which is copied at
+// almost every line anyway.
+std::size_t RunHistory::packEngine(std::uint8_t* out) const {
+    const std::size_t size = engine_.packSession(out);
+    const auto line = static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
+    out[size] = static_cast<std::uint8_t>(line & 0xFF);
+    out[size + 1] = static_cast<std::uint8_t>(line >> 8);
+    return size + 2;
+}
+
 void RunHistory::writeEngine() {
-    std::uint8_t session[Interpreter::kMaxSessionBytes];
-    timeline_.writeWhole(session, engine_.packSession(session));
+    std::uint8_t engine[Interpreter::kMaxSessionBytes + 2];
+    timeline_.writeWhole(engine, packEngine(engine));
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
         timeline_.writeSection(secForLines, work_[secForLines]);
@@ -213,17 +224,18 @@ void RunHistory::loadEngine(const StateImage& image) {
     Interpreter::SessionState s;
     ImageReader counters(image[secVisits]);
     counters.bytes(s.lineVisits.data(), s.lineVisits.size());
-    if (!Interpreter::unpackSession(image[secEngine], image[secForLines], s) || counters.failed())
+    // The engine's bytes end with the execution line's two.
+    const ImageSection& engine = image[secEngine];
+    const ImageSection session(engine.begin(), engine.size() >= 2 ? engine.end() - 2 : engine.begin());
+    if (engine.size() < 2 || !Interpreter::unpackSession(session, image[secForLines], s) || counters.failed())
         s = Interpreter::SessionState{};
     engine_.restoreSession(s);
 }
 
-// Eight bytes at every line: the execution line and the random generator.
+// Eight bytes at every line: the random generator, which seldom moves.
 void RunHistory::packRun(std::uint8_t* out) const {
-    const auto line = static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
     const std::uint32_t random = random_.state();
-    out[0] = static_cast<std::uint8_t>(line & 0xFF);
-    out[1] = static_cast<std::uint8_t>(line >> 8);
+    out[0] = out[1] = 0;
     out[2] = static_cast<std::uint8_t>(random & 0xFF);
     out[3] = static_cast<std::uint8_t>(random >> 8 & 0xFF);
     out[4] = static_cast<std::uint8_t>(random >> 16 & 0xFF);
@@ -281,8 +293,10 @@ void RunHistory::restoreCurrent() {
     if (lineCount != screen_.count() || lastLine != screen_.lines.tail()->text)
         screen_.truncateOutput(lineCount, lastLine);
     ImageReader run(image[secRun]);
-    const auto line = static_cast<int>(run.u16());
+    run.u16();
     random_.seed(run.u32());
+    const ImageSection& engine = image[secEngine];
+    const int line = engine.size() >= 2 ? engine[engine.size() - 2] | engine[engine.size() - 1] << 8 : 1;
     editor_.gotoPosition(1, line);
     work_ = image;
     port_.touchedParts = 0;

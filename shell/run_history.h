@@ -28,8 +28,8 @@ class RunHistory final : public LineObserver {
 public:
     // The image's sections, in this order.
     enum Section : std::uint8_t {
-        secEngine,  // the engine's state between lines
-        secRun,     // the execution line and the random generator
+        secEngine,  // the engine's state between lines, then the execution line
+        secRun,     // the random generator
         secCells,
         secHeap,
         secTree,
@@ -113,6 +113,7 @@ private:
     void restoreCurrent();
     void loadEngine(const StateImage& image);
     void packRun(std::uint8_t* out) const;
+    std::size_t packEngine(std::uint8_t* out) const;
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
 
