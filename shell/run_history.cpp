@@ -103,6 +103,8 @@ void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& be
 // Every part taken and written whole: the first image of a run, or the first
 // after a pause, when the student may have changed what the port does not see.
 void RunHistory::recordWhole(std::uint16_t error, int column) {
+    // What changed during the pause is not known: every node is compared.
+    store_.heap.noteAllChanged();
     storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
     store_.heap.forgetChanges();
     clearTouched();
