@@ -157,11 +157,11 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     for (std::size_t w = 0; w < changed.size(); ++w)
         for (std::uint64_t bits = changed[w]; bits != 0; bits &= bits - 1)
             saveNodeIfChanged(heap, out, static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-    if (!checkNoting_) return;
+    if (!checkTracking_) return;
     for (int i = 0; i < NodeHeap::kNodeCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (changed[k / 64] >> (k % 64) & 1u) continue;
-        if (saveNodeIfChanged(heap, out, i)) ++unnoted_;
+        if (saveNodeIfChanged(heap, out, i)) ++untracked_;
     }
 }
 
@@ -223,7 +223,7 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
 }
 
 void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
-                      std::uint16_t values) {
+                      std::uint16_t values, const DequeMoves* dequeMoves) {
     const NodeHeap& heap = store.heap;
     if (parts & spCells) saveCells(store, *out.cells, cells, values);
     if (parts & spHeap) saveHeap(heap, *out.heap);
@@ -246,27 +246,66 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
         for (int k = 1; k <= store.stack.stackCapacity; ++k) saveCell(w, heap, store.stack.cell(k));
         w.finish();
     }
-    if (parts & spDeque) {
-        ImageWriter w(*out.deque);
-        w.u32(static_cast<std::uint32_t>(store.deque.count));
-        // The numbers go through a small buffer, a block at a time.
-        std::uint8_t block[64];
-        std::size_t at = 0;
-        for (const DequeElement* e = store.deque.left; e; e = e->next) {
-            put16(block + at, numberOf(heap, e->node));
-            at += 2;
-            if (at == sizeof block) {
-                w.bytes(block, at);
-                at = 0;
+    if (parts & spDeque) saveDeque(store, *out.deque, dequeMoves);
+}
+
+void StoreImage::takeDeque(const RuntimeStore& store) {
+    shownDeque_.clear();
+    for (const DequeElement* e = store.deque.left; e; e = e->next)
+        shownDeque_.push_back(static_cast<std::uint16_t>(numberOf(store.heap, e->node)));
+    dequeValid_ = true;
+}
+
+// The count, then the numbers from the left end. They are kept from the
+// last save and moved as the deque's ends moved: a deque of hundreds is not
+// walked again for every element put in or taken out.
+void StoreImage::saveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves* moves) {
+    if (!dequeValid_ || !moves || moves->unknown) {
+        takeDeque(store);
+    } else {
+        for (std::size_t k = 0; k < moves->count; ++k) {
+            const DequeMoves::Move& m = moves->moves[k];
+            const auto number = static_cast<std::uint16_t>(numberOf(store.heap, m.node));
+            switch (m.kind) {
+                case DequeMoves::insertLeft: shownDeque_.push_front(number); break;
+                case DequeMoves::insertRight: shownDeque_.push_back(number); break;
+                case DequeMoves::takeLeft:
+                    if (!shownDeque_.empty()) shownDeque_.pop_front();
+                    break;
+                case DequeMoves::takeRight:
+                    if (!shownDeque_.empty()) shownDeque_.pop_back();
+                    break;
             }
         }
-        w.bytes(block, at);
-        w.finish();
+        if (checkTracking_) {
+            const std::deque<std::uint16_t> kept = shownDeque_;
+            takeDeque(store);
+            if (kept != shownDeque_) ++untracked_;
+        } else if (shownDeque_.size() != static_cast<std::size_t>(store.deque.count)) {
+            takeDeque(store);
+        }
+    }
+    // Padded to whole words, as every section is.
+    const std::size_t used = 4 + 2 * shownDeque_.size();
+    const std::size_t padded = (used + 7) / 8 * 8;
+    out.resize(padded);
+    std::memset(out.data() + used, 0, padded - used);
+    std::uint8_t* at = out.data();
+    const auto count = static_cast<std::uint32_t>(store.deque.count);
+    at[0] = static_cast<std::uint8_t>(count & 0xFF);
+    at[1] = static_cast<std::uint8_t>(count >> 8 & 0xFF);
+    at[2] = static_cast<std::uint8_t>(count >> 16 & 0xFF);
+    at[3] = static_cast<std::uint8_t>(count >> 24);
+    at += 4;
+    for (const std::uint16_t number : shownDeque_) {
+        put16(at, number);
+        at += 2;
     }
 }
 
 bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
     shownValid_ = false;
+    dequeValid_ = false;
     NodeHeap& heap = store.heap;
     TreeView& view = store.treeView;
     // The old picture goes first, while its slots still say what is drawn.

@@ -5,6 +5,7 @@
 // an image names the same nodes whenever it is restored.
 
 #include <array>
+#include <deque>
 
 #include "runtime/node.h"
 #include "runtime/state_image.h"
@@ -29,6 +30,30 @@ enum StorePart : std::uint8_t {
 // to declare.
 inline constexpr std::uint16_t kAllCellBits = 0x0FFF;
 
+// What happened at the deque's ends since the timeline last took it, in
+// order; when more happened than it holds, or anything else, `unknown`.
+struct DequeMoves {
+    enum Kind : std::uint8_t { insertLeft, insertRight, takeLeft, takeRight };
+    struct Move {
+        Kind kind;
+        const Node* node;  // the pointer an insert copied in
+    };
+    static constexpr std::size_t kCapacity = 16;
+    std::array<Move, kCapacity> moves{};
+    std::size_t count = 0;
+    bool unknown = true;
+
+    void add(Kind kind, const Node* node) {
+        if (count == kCapacity) unknown = true;
+        if (unknown) return;
+        moves[count++] = {kind, node};
+    }
+    void forget() {
+        count = 0;
+        unknown = false;
+    }
+};
+
 class StoreImage {
 public:
     // The store's parts, each its own section.
@@ -51,7 +76,7 @@ public:
     // named in `cells`, and of those named in `values` only their value; the
     // others keep what they held.
     void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
-              std::uint16_t values = 0);
+              std::uint16_t values = 0, const DequeMoves* dequeMoves = nullptr);
     // The bytes of the heap section the last save wrote; empty when it wrote
     // the whole section.
     const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
@@ -61,11 +86,12 @@ public:
     // cannot be read.
     bool restore(RuntimeStore& store, const ConstSections& in);
 
-    // A heap save looks at the nodes the heap noted as changed. Checked, it
-    // also compares every other node and counts those that changed unnoted
-    // (and writes them all the same): for tests of the noting.
-    void checkNodeNoting(bool on) { checkNoting_ = on; }
-    int unnotedNodeChanges() const { return unnoted_; }
+    // A heap save looks at the nodes the heap noted as changed, and the
+    // deque's numbers are kept as the moves at its ends change them. Checked,
+    // a save also compares every other node and takes the deque again, and
+    // counts what changed untold (writing it all the same): for tests.
+    void checkTracking(bool on) { checkTracking_ = on; }
+    int untrackedChanges() const { return untracked_; }
 
     // Bytes of one cell's record in the cells and stack sections, of one node's
     // in the heap section: the trace compares records to find what a line
@@ -87,13 +113,18 @@ private:
     void compareNodes(const NodeHeap& heap, ImageSection& out);
     bool saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index);
     void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
+    void saveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves* moves);
+    void takeDeque(const RuntimeStore& store);
 
     // The nodes as the heap section last showed them: a line changes few of
     // the 256, and only those are written again.
     std::array<Node, 256> shownNodes_{};
     bool shownValid_ = false;
-    bool checkNoting_ = false;
-    int unnoted_ = 0;
+    // The deque's node numbers from its left end, as the section last showed them.
+    std::deque<std::uint16_t> shownDeque_;
+    bool dequeValid_ = false;
+    bool checkTracking_ = false;
+    int untracked_ = 0;
     std::vector<Timeline::ByteRange> heapWritten_;
     std::vector<Timeline::ByteRange> cellsWritten_;
 };

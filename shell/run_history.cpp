@@ -136,6 +136,7 @@ void RunHistory::clearTouched() {
     port_.touchedParts = 0;
     port_.touchedCells = 0;
     port_.touchedValues = 0;
+    port_.dequeMoves.forget();
 }
 
 // The parts of the store the engine's port saw written. A line that only gave
@@ -145,7 +146,8 @@ void RunHistory::writeStore() {
     if (parts == 0) return;
     const bool valuesOnly = (parts & spCells) && port_.touchedCells == 0;
     const auto packed = static_cast<std::uint8_t>(valuesOnly ? parts & ~spCells : parts);
-    if (packed) storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues);
+    if (packed)
+        storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues, &port_.dequeMoves);
     if (parts & spHeap) store_.heap.forgetChanges();
     if (valuesOnly) writeValues(port_.touchedValues);
     else if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
@@ -301,9 +303,7 @@ void RunHistory::restoreCurrent() {
     const int line = engine.size() >= 2 ? engine[engine.size() - 2] | engine[engine.size() - 1] << 8 : 1;
     editor_.gotoPosition(1, line);
     work_ = image;
-    port_.touchedParts = 0;
-    port_.touchedCells = 0;
-    port_.touchedValues = 0;
+    clearTouched();
     resumed_ = true;
     output_.takeStepLog();
 }

@@ -90,9 +90,10 @@ public:
     // "шаг 17/40" while stepped back; empty at the newest step or with no history.
     std::string statusText() const;
     bool steppedBack() const { return timeline_.started() && !timeline_.atNewest(); }
-    // For tests: every heap save also compares the nodes not noted as changed.
-    void checkNodeNoting(bool on) { storeImage_.checkNodeNoting(on); }
-    int unnotedNodeChanges() const { return storeImage_.unnotedNodeChanges(); }
+    // For tests: every save also compares the nodes not noted as changed and
+    // the deque's numbers with the deque.
+    void checkTracking(bool on) { storeImage_.checkTracking(on); }
+    int untrackedChanges() const { return storeImage_.untrackedChanges(); }
     const Timeline& timeline() const { return timeline_; }
     Timeline& timeline() { return timeline_; }
 

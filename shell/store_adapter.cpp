@@ -144,6 +144,7 @@ ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
 
 void StoreAdapter::dispose(NodeRef ref) {
     touchedParts |= spAllParts;
+    dequeMoves.unknown = true;
     touchCells(kAllCellBits);
     Node* copy = nodeOf(ref);
     store_.heap.dispose(copy);
@@ -151,6 +152,7 @@ void StoreAdapter::dispose(NodeRef ref) {
 
 ErrorCode StoreAdapter::createTree(std::string_view text) {
     touchedParts |= spAllParts;
+    dequeMoves.unknown = true;
     touchCells(kAllCellBits);
     return store_.heap.createTree(text);
 }
@@ -162,26 +164,38 @@ void StoreAdapter::showFrom(int index) {
 
 // --- Deque and stack ----------------------------------------------------------------------
 
+// The moves are told to the timeline as they happened: an insert the budget
+// refused and a take from an empty deque move nothing.
 bool StoreAdapter::insertLeft(int index) {
     touchedParts |= spDeque;
-    return store_.deque.insertLeft(cell(index)) == ecDeqOver;
+    const std::int32_t before = store_.deque.count;
+    const bool over = store_.deque.insertLeft(cell(index)) == ecDeqOver;
+    if (store_.deque.count != before) dequeMoves.add(DequeMoves::insertLeft, store_.deque.left->node);
+    return over;
 }
 
 bool StoreAdapter::insertRight(int index) {
     touchedParts |= spDeque;
-    return store_.deque.insertRight(cell(index)) == ecDeqOver;
+    const std::int32_t before = store_.deque.count;
+    const bool over = store_.deque.insertRight(cell(index)) == ecDeqOver;
+    if (store_.deque.count != before) dequeMoves.add(DequeMoves::insertRight, store_.deque.right->node);
+    return over;
 }
 
 void StoreAdapter::takeLeft(int index, int errCell) {
     touchedParts |= spDeque | spHeap;
     touchCells(1u << index | 1u << errCell);
+    const std::int32_t before = store_.deque.count;
     store_.deque.takeLeft(cell(index), cell(errCell));
+    if (store_.deque.count != before) dequeMoves.add(DequeMoves::takeLeft, nullptr);
 }
 
 void StoreAdapter::takeRight(int index, int errCell) {
     touchedParts |= spDeque | spHeap;
     touchCells(1u << index | 1u << errCell);
+    const std::int32_t before = store_.deque.count;
     store_.deque.takeRight(cell(index), cell(errCell));
+    if (store_.deque.count != before) dequeMoves.add(DequeMoves::takeRight, nullptr);
 }
 
 ErrorCode StoreAdapter::push(int index) {

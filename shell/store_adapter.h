@@ -58,6 +58,8 @@ public:
     // and which only took a plain value (an INTEGER, BOOLEAN or CHAR).
     std::uint16_t touchedCells = kAllCellBits;
     std::uint16_t touchedValues = 0;
+    // What happened at the deque's ends among them.
+    DequeMoves dequeMoves;
 
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;

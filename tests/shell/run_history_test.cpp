@@ -45,10 +45,11 @@ protected:
             dumps[app->history().timeline().position()] = restoredState("step.json");
         });
         // The steps take only the nodes the heap and the tree view noted as
-        // changed: every other node must be as the step before left it.
-        app->history().checkNodeNoting(true);
+        // changed, and the deque as its moves left it: every other node, and
+        // the deque itself, must agree.
+        app->history().checkTracking(true);
         app->run();
-        EXPECT_EQ(app->history().unnotedNodeChanges(), 0);
+        EXPECT_EQ(app->history().untrackedChanges(), 0);
         json fresh = readState("fresh.json");
         dumps[0] = {{"cells", fresh["cells"]}, {"stack", fresh["stack"]}, {"deque", fresh["deque"]},
                     {"heap", fresh["heap"]},   {"tree", fresh["tree"]},   {"screen", fresh["screen"]},
