@@ -223,7 +223,7 @@ void StoreImage::saveCells(const RuntimeStore& store, ImageSection& out, std::ui
 }
 
 void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
-                      std::uint16_t values, const DequeMoves* dequeMoves) {
+                      std::uint16_t values, const DequeMoves* dequeMoves, std::uint16_t stackEntries) {
     const NodeHeap& heap = store.heap;
     if (parts & spCells) saveCells(store, *out.cells, cells, values);
     if (parts & spHeap) saveHeap(heap, *out.heap);
@@ -239,14 +239,39 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
         w.bytes(slots, sizeof slots);
         w.finish();
     }
-    if (parts & spStack) {
-        ImageWriter w(*out.stack);
-        w.u32(static_cast<std::uint32_t>(store.stack.stackTop));
-        w.u32(0);
-        for (int k = 1; k <= store.stack.stackCapacity; ++k) saveCell(w, heap, store.stack.cell(k));
-        w.finish();
-    }
+    if (parts & spStack) saveStack(store, *out.stack, stackEntries);
     if (parts & spDeque) saveDeque(store, *out.deque, dequeMoves);
+}
+
+// The top, then every entry's record. A push or a pop changes the top and
+// one entry: the others are written only when all are named.
+void StoreImage::saveStack(const RuntimeStore& store, ImageSection& out, std::uint16_t entries) {
+    const ValueStack& stack = store.stack;
+    const std::size_t size = kHeaderBytes + static_cast<std::size_t>(stack.stackCapacity) * kCellBytes;
+    stackWritten_.clear();
+    if ((entries & kAllStackBits) == kAllStackBits || out.size() != size) {
+        ImageWriter w(out);
+        w.u32(static_cast<std::uint32_t>(stack.stackTop));
+        w.u32(0);
+        for (int k = 1; k <= stack.stackCapacity; ++k) saveCell(w, store.heap, stack.cell(k));
+        w.finish();
+        return;
+    }
+    if (entries & 1u) {
+        ImageWriter w(out, 0);
+        w.u32(static_cast<std::uint32_t>(stack.stackTop));
+        stackWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
+    }
+    for (int k = 1; k <= stack.stackCapacity; ++k) {
+        if (!(entries >> k & 1u)) continue;
+        const std::size_t at = kHeaderBytes + static_cast<std::size_t>(k - 1) * kCellBytes;
+        packCell(out.data() + at, store.heap, stack.cell(k));
+        stackWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kCellBytes)});
+    }
+    if (!checkTracking_) return;
+    const ImageSection named = out;
+    saveStack(store, out, kAllStackBits);
+    if (named != out) ++untracked_;
 }
 
 void StoreImage::takeDeque(const RuntimeStore& store) {

@@ -29,6 +29,9 @@ enum StorePart : std::uint8_t {
 // Bits 0..11 of the cells a save writes: bit i is cell i, bit 0 the next cell
 // to declare.
 inline constexpr std::uint16_t kAllCellBits = 0x0FFF;
+// Bits 0..10 of the stack entries a save writes: bit k is entry k, bit 0
+// the top.
+inline constexpr std::uint16_t kAllStackBits = 0x07FF;
 
 // What happened at the deque's ends since the timeline last took it, in
 // order; when more happened than it holds, or anything else, `unknown`.
@@ -76,11 +79,13 @@ public:
     // named in `cells`, and of those named in `values` only their value; the
     // others keep what they held.
     void save(const RuntimeStore& store, const Sections& out, std::uint8_t parts, std::uint16_t cells,
-              std::uint16_t values = 0, const DequeMoves* dequeMoves = nullptr);
+              std::uint16_t values = 0, const DequeMoves* dequeMoves = nullptr,
+              std::uint16_t stackEntries = kAllStackBits);
     // The bytes of the heap section the last save wrote; empty when it wrote
     // the whole section.
     const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
     const std::vector<Timeline::ByteRange>& cellsWritten() const { return cellsWritten_; }
+    const std::vector<Timeline::ByteRange>& stackWritten() const { return stackWritten_; }
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
@@ -114,6 +119,7 @@ private:
     bool saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index);
     void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
     void saveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves* moves);
+    void saveStack(const RuntimeStore& store, ImageSection& out, std::uint16_t entries);
     void takeDeque(const RuntimeStore& store);
 
     // The nodes as the heap section last showed them: a line changes few of
@@ -127,6 +133,7 @@ private:
     int untracked_ = 0;
     std::vector<Timeline::ByteRange> heapWritten_;
     std::vector<Timeline::ByteRange> cellsWritten_;
+    std::vector<Timeline::ByteRange> stackWritten_;
 };
 
 }  // namespace vetlan

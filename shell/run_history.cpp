@@ -137,6 +137,7 @@ void RunHistory::clearTouched() {
     port_.touchedCells = 0;
     port_.touchedValues = 0;
     port_.dequeMoves.forget();
+    port_.touchedStack = 0;
 }
 
 // The parts of the store the engine's port saw written. A line that only gave
@@ -147,13 +148,14 @@ void RunHistory::writeStore() {
     const bool valuesOnly = (parts & spCells) && port_.touchedCells == 0;
     const auto packed = static_cast<std::uint8_t>(valuesOnly ? parts & ~spCells : parts);
     if (packed)
-        storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues, &port_.dequeMoves);
+        storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues, &port_.dequeMoves,
+                         port_.touchedStack);
     if (parts & spHeap) store_.heap.forgetChanges();
     if (valuesOnly) writeValues(port_.touchedValues);
     else if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
     if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
-    if (parts & spStack) timeline_.writeSection(secStack, work_[secStack]);
+    if (parts & spStack) writeStorePart(secStack, storeImage_.stackWritten());
     if (parts & spDeque) timeline_.writeSection(secDeque, work_[secDeque]);
     clearTouched();
 }

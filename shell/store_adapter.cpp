@@ -144,6 +144,7 @@ ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
 
 void StoreAdapter::dispose(NodeRef ref) {
     touchedParts |= spAllParts;
+    touchedStack = kAllStackBits;
     dequeMoves.unknown = true;
     touchCells(kAllCellBits);
     Node* copy = nodeOf(ref);
@@ -152,6 +153,7 @@ void StoreAdapter::dispose(NodeRef ref) {
 
 ErrorCode StoreAdapter::createTree(std::string_view text) {
     touchedParts |= spAllParts;
+    touchedStack = kAllStackBits;
     dequeMoves.unknown = true;
     touchCells(kAllCellBits);
     return store_.heap.createTree(text);
@@ -198,14 +200,17 @@ void StoreAdapter::takeRight(int index, int errCell) {
     if (store_.deque.count != before) dequeMoves.add(DequeMoves::takeRight, nullptr);
 }
 
+// A push fills the entry at the top, a pop empties the one below it.
 ErrorCode StoreAdapter::push(int index) {
     touchedParts |= spStack | spHeap;
+    touchStack(store_.stack.stackTop);
     return store_.stack.push(cell(index));
 }
 
 ErrorCode StoreAdapter::pop(int index) {
     touchedParts |= spStack | spHeap;
     touchCells(1u << index);
+    touchStack(store_.stack.stackTop - 1);
     return store_.stack.pop(cell(index));
 }
 

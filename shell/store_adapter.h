@@ -58,8 +58,10 @@ public:
     // and which only took a plain value (an INTEGER, BOOLEAN or CHAR).
     std::uint16_t touchedCells = kAllCellBits;
     std::uint16_t touchedValues = 0;
-    // What happened at the deque's ends among them.
+    // What happened at the deque's ends among them, and which entries of
+    // the stack may have changed (bit k: entry k; bit 0: the top).
     DequeMoves dequeMoves;
+    std::uint16_t touchedStack = kAllStackBits;
 
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;
@@ -77,6 +79,10 @@ private:
     void touchCells(std::uint32_t bits) {
         touchedParts |= spCells;
         touchedCells = static_cast<std::uint16_t>(touchedCells | bits);
+    }
+    // The top and entry `entry`, when there is one.
+    void touchStack(int entry) {
+        touchedStack = static_cast<std::uint16_t>(touchedStack | 1u | (entry >= 1 && entry <= 10 ? 1u << entry : 0u));
     }
     void touchValue(int index) {
         touchedParts |= spCells;
