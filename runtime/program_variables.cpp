@@ -61,4 +61,8 @@ void ProgramVariables::connectTreeView(TreeView* view) {
     for (auto& c : cells_) c->connectTreeView(view);
 }
 
+void ProgramVariables::connectPaints(OwedCellPaints* paints) {
+    for (auto& c : cells_) c->connectPaints(paints);
+}
+
 }  // namespace vetlan

@@ -13,6 +13,7 @@
 namespace vetlan {
 
 class NodeHeap;
+class OwedCellPaints;
 class TreeView;
 struct WindowContext;
 
@@ -41,6 +42,7 @@ public:
     void forEachPointer(const std::function<void(VariableCell&)>& action);
 
     void connectTreeView(TreeView* view);
+    void connectPaints(OwedCellPaints* paints);
     const CellMeasures& measures() const { return measures_; }
 
     // Bounds of cell i (1..11) on the current screen.

@@ -12,6 +12,8 @@ RuntimeStore::RuntimeStore(WindowContext& context, const Panel& variablesWindow,
       stack(context, heap, treeView, stackWindow, variables.measures()) {
     heap.connect(variables, treeView);
     variables.connectTreeView(&treeView);
+    variables.connectPaints(&cellPaints);
+    stack.connectPaints(&cellPaints);
 }
 
 void RuntimeStore::resetStore() {

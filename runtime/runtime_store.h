@@ -6,6 +6,7 @@
 #include "gfx/rect.h"
 #include "runtime/deque.h"
 #include "runtime/node_heap.h"
+#include "runtime/owed_cell_paints.h"
 #include "runtime/program_variables.h"
 #include "runtime/tree_view.h"
 #include "runtime/value_stack.h"
@@ -40,6 +41,9 @@ public:
     void disposeNode(Node* node);
 
     bool warnings = true;  // the switch of the strict pointer checks (91, 92)
+    // What the cells of the variables and of the stack hold back of their
+    // insides during a run without animation.
+    OwedCellPaints cellPaints;
     NodeHeap heap;
     ProgramVariables variables;
     TreeView treeView;

@@ -76,4 +76,8 @@ void ValueStack::popAll() {
     for (; stackTop > 1; --stackTop) emptyCell(cell(stackTop - 1));
 }
 
+void ValueStack::connectPaints(OwedCellPaints* paints) {
+    for (auto& c : cells_) c->connectPaints(paints);
+}
+
 }  // namespace vetlan

@@ -13,6 +13,7 @@
 namespace vetlan {
 
 class NodeHeap;
+class OwedCellPaints;
 class TreeView;
 struct WindowContext;
 
@@ -30,6 +31,8 @@ public:
     // 82 "SkipStack", 8 "TypeMismatch" (stack unchanged), else 0.
     ErrorCode pop(VariableCell& variable);
     void popAll();
+    // The list the entries join when they hold back their paints.
+    void connectPaints(OwedCellPaints* paints);
     bool isEmpty() const { return stackTop == 1; }
 
     VariableCell& cell(int k) { return *cells_[static_cast<std::size_t>(k - 1)]; }

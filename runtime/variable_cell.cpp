@@ -135,8 +135,9 @@ void VariableCell::setValue(const CellValue& newValue) {
 
 void VariableCell::eraseValue() {
     if (markerShown) toggleMarker();
-    context_.kit.fillRect(bounds.x + 1, bounds.y + measures_.textHeight + 5, bounds.x + bounds.width - 1,
-                          bounds.y + bounds.height - 1, colour(kValueBackground));
+    ValueLook blank;
+    blank.background = static_cast<std::uint8_t>(colour(kValueBackground));
+    paintValue(blank);
 }
 
 void VariableCell::forget() {
@@ -144,18 +145,38 @@ void VariableCell::forget() {
     eraseValue();
 }
 
-std::string VariableCell::valueText() const {
+std::string VariableCell::valueText() const { return valueFacts().text(); }
+
+VariableCell::ValueFacts VariableCell::valueFacts() const {
+    ValueFacts facts;
+    facts.hasValue = hasValue;
+    facts.type = cellType;
+    facts.scalar = value.scalar;
+    if (cellType != CellType::Ptr || !hasValue) return facts;
+    const Node* p = value.node;
+    if (!p) return facts;
+    if (heap_.isDangling(p)) {
+        facts.target = ValueFacts::Target::dangling;
+        return facts;
+    }
+    facts.target = ValueFacts::Target::node;
+    facts.placed = p->slot != 0;
+    facts.infoSet = p->infoSet;
+    facts.info = p->info;
+    return facts;
+}
+
+std::string VariableCell::ValueFacts::text() const {
     if (!hasValue) return "";
-    switch (cellType) {
-        case CellType::Int: return std::to_string(static_cast<std::int16_t>(value.scalar));
-        case CellType::Bool: return value.scalar != 0 ? "true" : "false";
-        case CellType::Char: return std::string(1, static_cast<char>(value.scalar));
+    switch (type) {
+        case CellType::Int: return std::to_string(static_cast<std::int16_t>(scalar));
+        case CellType::Bool: return scalar != 0 ? "true" : "false";
+        case CellType::Char: return std::string(1, static_cast<char>(scalar));
         case CellType::Ptr: {
-            const Node* p = value.node;
-            if (!p) return "nil";
-            if (heap_.isDangling(p)) return "!!!";
-            std::string text = p->slot != 0 ? "ok:" : "+ ";
-            if (p->infoSet) text += p->info;
+            if (target == Target::nil) return "nil";
+            if (target == Target::dangling) return "!!!";
+            std::string text = placed ? "ok:" : "+ ";
+            if (infoSet) text += info;
             else text += "new";
             return text;
         }
@@ -169,47 +190,166 @@ std::string VariableCell::headerText() const { return label + ":" + std::string(
 // --- Drawing ----------------------------------------------------------------------
 
 void VariableCell::drawCell() {
-    PointerHidden hidden(context_.input);
-    GraphicsDevice& device = context_.device;
-    const int x = bounds.x, y = bounds.y, w = bounds.width, h = bounds.height;
-    context_.kit.fillRect(x + 1, y + 1, x + w - 1, y + h - 1, colour(kFill));
-    device.setColor(colour(kLightEdge));
-    device.line(x, y, x + w, y);
-    device.line(x, y, x, y + h);
-    device.setColor(colour(kDivider));
-    device.line(x + 1, y + 12, x + w - 1, y + 12);
-    device.setColor(colour(kDarkEdge));
-    device.line(x + w, y + 1, x + w, y + h);
-    device.line(x + 1, y + h, x + w, y + h);
-    context_.kit.applyTextStyle(context_.setup.cellMetrics);
-    const std::string header = headerText();
-    device.setColor(colour(kHeaderText));
-    device.outTextXY((w - device.textWidth(header)) / 2 + x + 2, y + 1, header);
+    if (holdsPaints()) {
+        holdFrame();
+    } else {
+        payOwed();
+        paintFrame(frameLook());
+    }
     drawValue();
-    context_.kit.restoreDrawingState();
 }
 
+// The marker goes off and on around the value as eraseValue and the text
+// would have it; the value area lies apart from the bar and the tree, so it is
+// painted after both toggles, at once or held.
 void VariableCell::drawValue() {
-    PointerHidden hidden(context_.input);
-    GraphicsDevice& device = context_.device;
-    eraseValue();
-    context_.kit.applyTextStyle(context_.setup.cellMetrics);
-    const std::string text = valueText();
+    if (markerShown) toggleMarker();
+    const ValueLook look = valueLook();
     const Node* p = pointee();
     if (p && !heap_.isDangling(p)) toggleMarker();
-    device.setColor(colour(kValueText));
-    device.outTextXY((bounds.width - device.textWidth(text)) / 2 + bounds.x, bounds.y + measures_.textHeight + 5, text);
-    context_.kit.restoreDrawingState();
+    paintValue(look);
 }
 
+// Only the bar waits: the toggle's square beside the node is painted at once,
+// in its order with the tree's own paints.
 void VariableCell::drawMarkerBar(int colourIndex) {
-    context_.kit.fillRect(bounds.x + 2, bounds.y + 2, bounds.x + 4, bounds.y + 10, colourIndex);
+    if (holdsPaints()) {
+        owed_.bar = true;
+        owed_.barColour = static_cast<std::uint8_t>(colourIndex);
+        listOwing();
+        return;
+    }
+    payOwed();
+    paintMarkerBar(colourIndex);
 }
 
 void VariableCell::toggleMarker() {
     markerShown = !markerShown;
     drawMarkerBar(markerShown ? colour(kMarker) : colour(kValueBackground));
     if (treeView_) treeView_->toggleNodeMarker(*this);
+}
+
+// --- The looks a paint takes, at the moment it is asked for --------------------------
+
+VariableCell::FrameLook VariableCell::frameLook() const {
+    auto entry = [this](std::size_t i) { return static_cast<std::uint8_t>(colour(i)); };
+    return {entry(kFill), entry(kLightEdge), entry(kDarkEdge), entry(kDivider), entry(kHeaderText), headerText()};
+}
+
+VariableCell::ValueLook VariableCell::valueLook() const {
+    return {static_cast<std::uint8_t>(colour(kValueBackground)), static_cast<std::uint8_t>(colour(kValueText)), false,
+            valueFacts()};
+}
+
+// --- Held paints ----------------------------------------------------------------------
+
+// A frame covers its whole cell, header and all, unless the header is wider
+// than the cell: what it paints beside the cell stays there under the next
+// frame. An owed frame whose header does that is painted before another
+// replaces it.
+void VariableCell::holdFrame() {
+    FrameLook look = frameLook();
+    if (owed_.frame && (look.header != owed_.frameLook.header || look.headerColour != owed_.frameLook.headerColour) &&
+        headerReachesOut(owed_.frameLook.header))
+        payOwed();
+    owed_.frame = true;
+    owed_.frameLook = std::move(look);
+    owed_.bar = false;
+    listOwing();
+}
+
+// The small font's strokes stay inside each glyph's width, so the header's
+// width tells where it paints.
+bool VariableCell::headerReachesOut(std::string_view header) const {
+    GraphicsDevice& device = context_.device;
+    const TextSettings kept = device.getTextSettings();
+    context_.kit.applyTextStyle(context_.setup.cellMetrics);
+    const int width = device.textWidth(header);
+    device.setTextStyle(kept.font, kept.size);
+    const int left = (bounds.width - width) / 2 + 2;
+    return left < 0 || left + width - 1 > bounds.width;
+}
+
+// The value area lies below the header and the marker bar: a later value
+// replaces an earlier one whatever was painted around it.
+void VariableCell::holdValue(const ValueLook& look) {
+    owed_.value = true;
+    owed_.valueLook = look;
+    listOwing();
+}
+
+void VariableCell::listOwing() {
+    if (listed_) return;
+    listed_ = true;
+    paints_->owe(*this);
+}
+
+void VariableCell::paintOwed() {
+    payOwed();
+    listed_ = false;
+}
+
+void VariableCell::payOwed() {
+    if (!owed_.frame && !owed_.value && !owed_.bar) return;
+    PointerHidden hidden(context_.input);
+    if (owed_.frame) paintFrame(owed_.frameLook);
+    if (owed_.value) {
+        paintValueArea(owed_.valueLook.background);
+        if (!owed_.valueLook.blank) paintValueText(owed_.valueLook);
+    }
+    if (owed_.bar) paintMarkerBar(owed_.barColour);
+    owed_.frame = owed_.value = owed_.bar = false;
+}
+
+// --- Paints ------------------------------------------------------------------------------
+
+void VariableCell::paintFrame(const FrameLook& look) {
+    PointerHidden hidden(context_.input);
+    GraphicsDevice& device = context_.device;
+    const int x = bounds.x, y = bounds.y, w = bounds.width, h = bounds.height;
+    context_.kit.fillRect(x + 1, y + 1, x + w - 1, y + h - 1, look.fill);
+    device.setColor(look.lightEdge);
+    device.line(x, y, x + w, y);
+    device.line(x, y, x, y + h);
+    device.setColor(look.divider);
+    device.line(x + 1, y + 12, x + w - 1, y + 12);
+    device.setColor(look.darkEdge);
+    device.line(x + w, y + 1, x + w, y + h);
+    device.line(x + 1, y + h, x + w, y + h);
+    context_.kit.applyTextStyle(context_.setup.cellMetrics);
+    device.setColor(look.headerColour);
+    device.outTextXY((w - device.textWidth(look.header)) / 2 + x + 2, y + 1, look.header);
+    context_.kit.restoreDrawingState();
+}
+
+void VariableCell::paintValue(const ValueLook& look) {
+    if (holdsPaints()) {
+        holdValue(look);
+        return;
+    }
+    payOwed();
+    paintValueArea(look.background);
+    if (!look.blank) paintValueText(look);
+}
+
+void VariableCell::paintValueArea(int background) {
+    PointerHidden hidden(context_.input);
+    context_.kit.fillRect(bounds.x + 1, bounds.y + measures_.textHeight + 5, bounds.x + bounds.width - 1,
+                          bounds.y + bounds.height - 1, background);
+}
+
+void VariableCell::paintValueText(const ValueLook& look) {
+    PointerHidden hidden(context_.input);
+    GraphicsDevice& device = context_.device;
+    context_.kit.applyTextStyle(context_.setup.cellMetrics);
+    const std::string text = look.facts.text();
+    device.setColor(look.textColour);
+    device.outTextXY((bounds.width - device.textWidth(text)) / 2 + bounds.x, bounds.y + measures_.textHeight + 5, text);
+    context_.kit.restoreDrawingState();
+}
+
+void VariableCell::paintMarkerBar(int colourIndex) {
+    context_.kit.fillRect(bounds.x + 2, bounds.y + 2, bounds.x + 4, bounds.y + 10, colourIndex);
 }
 
 // --- READ input -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "gfx/graph_window.h"
 #include "runtime/cell_value.h"
+#include "runtime/owed_cell_paints.h"
 
 namespace vetlan {
 
@@ -71,6 +72,12 @@ public:
     // The tree view that draws the node side of the marker; none: only the bar.
     void connectTreeView(TreeView* view) { treeView_ = view; }
     void connectReadHost(CellReadHost* host) { readHost_ = host; }
+    // The list a cell joins when it holds back the paints of its inside; none:
+    // it always paints at once.
+    void connectPaints(OwedCellPaints* paints) { paints_ = paints; }
+    // Paints what the cell owes its inside, as its held paints would have left
+    // it, and leaves the list.
+    void paintOwed();
 
     int markerColour() const { return colour(13); }
     static int markerColourFor(int cellIndex);
@@ -88,13 +95,71 @@ public:
     std::uint8_t markerSlot = 0;        // slot the node-side marker was drawn at, 0 = none
 
 private:
+    // What drawCell paints before the value: fill, edges, divider and header.
+    struct FrameLook {
+        std::uint8_t fill = 0, lightEdge = 0, darkEdge = 0, divider = 0, headerColour = 0;
+        std::string header;
+    };
+    // What the value's text is made of, copied as it is when the text is
+    // asked for, so that holding a paint costs no formatting. A pointer's text
+    // follows its node, which changes (a field, a slot) without the cell being
+    // painted: the node's part is copied too.
+    struct ValueFacts {
+        enum class Target : std::uint8_t { nil, dangling, node };
+        bool hasValue = false;
+        CellType type = CellType::None;
+        std::int32_t scalar = 0;
+        Target target = Target::nil;
+        bool placed = false;  // the node stands in a slot of the tree
+        bool infoSet = false;
+        char info = 0;
+        std::string text() const;
+    };
+    // What drawValue paints in the value area.
+    struct ValueLook {
+        std::uint8_t background = 0, textColour = 0;
+        bool blank = true;  // eraseValue's area, no text
+        ValueFacts facts;
+    };
+    // What the cell owes its inside while its paints are held: the last frame
+    // and, over it, the last value area and the last colour of the marker bar.
+    // The three are painted in that order: the frame covers the other two,
+    // which lie apart.
+    struct OwedPaint {
+        bool frame = false;
+        FrameLook frameLook;
+        bool value = false;
+        ValueLook valueLook;
+        bool bar = false;
+        std::uint8_t barColour = 0;
+    };
+
+    ValueFacts valueFacts() const;
+    FrameLook frameLook() const;
+    ValueLook valueLook() const;
+
+    bool holdsPaints() const { return paints_ && paints_->holding(); }
+    void holdFrame();
+    bool headerReachesOut(std::string_view header) const;
+    void holdValue(const ValueLook& look);
+    void listOwing();
+    void payOwed();
+
+    void paintFrame(const FrameLook& look);
+    void paintValue(const ValueLook& look);
+    void paintValueArea(int background);
+    void paintValueText(const ValueLook& look);
     void drawMarkerBar(int colourIndex);
+    void paintMarkerBar(int colourIndex);
     bool isCommandEvent(const Event& event, std::uint16_t code) const;
 
     NodeHeap& heap_;
     TreeView* treeView_ = nullptr;
     CellReadHost* readHost_ = nullptr;
+    OwedCellPaints* paints_ = nullptr;
     CellMeasures measures_;
+    OwedPaint owed_;
+    bool listed_ = false;  // on the list of paints_ until it pays
 };
 
 }  // namespace vetlan
