@@ -205,7 +205,7 @@ void Application::run() {
     Event event;
     for (;;) {
         if (TerminationSignals::pending()) return;
-        storePort_->deferValues = !interactive_ && !switches_.animation;
+        store_->cellPaints.setHolding(!interactive_ && !switches_.animation);
         refreshStatus();
         if (interactive_) {
             drawActivityIndicator(editor_->cursorVisible ? '#' : '^');
@@ -262,13 +262,13 @@ void Application::refreshStatus() {
     }
 }
 
-// What a run without animation has held back: the counters, the values of the
-// cells and the editor's repaint. Drawn before anything is shown over them and
-// whenever the environment stops to wait, so the screen is then as if nothing
-// was held back.
+// What a run without animation has held back: the counters, the insides of
+// the cells (variables and stack) and the editor's repaint. Drawn before
+// anything is shown over them and whenever the environment stops to wait, so
+// the screen is then as if nothing was held back.
 void Application::settleDisplay() {
     variablesWindow_->updateCounters();
-    storePort_->drawOwedValues();
+    store_->cellPaints.paintOwed();
     editor_->drawOwed();
 }
 

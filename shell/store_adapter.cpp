@@ -70,21 +70,7 @@ void StoreAdapter::assign(int index, std::int32_t v) {
             return;
     }
     touchValue(index);
-    // A plain value is drawn from the cell alone, so its last drawing shows
-    // what every one before it would have left.
-    if (deferValues && !c.markerShown) {
-        c.setValue(value);
-        owedValues_.set(static_cast<std::size_t>(index));
-        return;
-    }
     c.assign(value);
-}
-
-void StoreAdapter::drawOwedValues() {
-    if (owedValues_.none()) return;
-    for (int i = 1; i <= ProgramVariables::kCellCount; ++i)
-        if (owedValues_.test(static_cast<std::size_t>(i))) cell(i).drawValue();
-    owedValues_.reset();
 }
 
 // --- Nodes -------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // reference number, the deque and the stack. The store keeps its own pointers
 // and pictures; this adapter only translates between the two.
 
-#include <bitset>
 #include <functional>
 
 #include "engine/runtime_store_port.h"
@@ -66,11 +65,6 @@ public:
     // Called when SHOW lays the picture out anew, so tree browsing starts at its top.
     std::function<void()> treeLaidOutAnew;
 
-    // Set during a run without animation: INTEGER, BOOLEAN and CHAR values are
-    // stored at once and drawn by drawOwedValues, once a displayed frame.
-    bool deferValues = false;
-    void drawOwedValues();
-
     // Reference numbers and the store's own pointers.
     Node* nodeOf(NodeRef ref) const;
     NodeRef refOf(const Node* node) const;
@@ -89,7 +83,6 @@ private:
         touchedValues = static_cast<std::uint16_t>(touchedValues | 1u << index);
     }
     VariableCell& cell(int index) { return store_.variables.cell(index); }
-    std::bitset<ProgramVariables::kCellCount + 1> owedValues_;  // cells 1..11 whose value is still to be drawn
     const VariableCell& cell(int index) const { return store_.variables.cell(index); }
 
     RuntimeStore& store_;

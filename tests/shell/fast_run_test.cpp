@@ -34,9 +34,11 @@ protected:
     }
 
     // The pixels of the variables window: cells, counters and the tree.
-    std::vector<std::uint8_t> variablesWindow() {
+    std::vector<std::uint8_t> variablesWindow() { return pixelsOf(app->layout().variables); }
+    std::vector<std::uint8_t> stackWindow() { return pixelsOf(app->layout().stack); }
+
+    std::vector<std::uint8_t> pixelsOf(const Rect& r) {
         const GraphicsDevice& device = app->platform().graphics();
-        const Rect r = app->layout().variables;
         std::vector<std::uint8_t> out;
         for (int y = r.y; y < r.y + r.height; ++y)
             for (int x = r.x; x < r.x + r.width; ++x)
@@ -58,13 +60,29 @@ TEST_F(FastRunTest, WhatWasHeldBackIsShownWhenTheRunStopsOrWaits) {
         {"an error after assignments", writeProgram("bad.trv", "USES VARS;\nBEGIN\n  I := 4; J := I DIV 0;\nEND.\n"),
          0},
         {"the run's end", loopProgram(30), 0},
+        {"the end of pointers moved through the stack and the deque",
+         writeProgram("moves.trv", "USES VARS;\nBEGIN\n  CREATE('DBFACEG'); P := R;\n  FOR I := 1 TO 4 DO\n  BEGIN\n"
+                                   "    NEW(Q); Q^.INFO := CHR(64 + I); PUSH(Q); PUSH(I);\n  END;\n"
+                                   "  POP(J); POP(S); POP(K); POP(Q); INR(P); INL(S); OUTR(Q, L); OUTR(S, O);\n"
+                                   "  P := R^.LLINK^.LLINK; DISPOSE(P); SHOW(Q);\nEND.\n"),
+         0},
+        {"READ after pointer work",
+         writeProgram("readptr.trv", "USES VARS;\nBEGIN\n  NEW(P); P^.INFO := 'r'; Q := P; PUSH(P); NEW(S);\n"
+                                     "  READLN(K);\nEND.\n"),
+         0},
+        {"an error through a dangling pointer",
+         writeProgram("dangle.trv", "USES VARS;\nBEGIN\n  NEW(P); Q := P; PUSH(P); NEW(S); S^.INFO := 'x';\n"
+                                    "  DISPOSE(P); A := Q^.INFO;\nEND.\n"),
+         0},
     };
     for (const auto& c : cases) {
         run("Ctrl-F9", c.program, c.escAtTurn);
         const std::vector<std::uint8_t> animated = variablesWindow();
+        const std::vector<std::uint8_t> animatedStack = stackWindow();
         const std::string status = app->messageBoxes().messageBoxOpen() ? "box" : "no box";
         run("Alt-F9", c.program, c.escAtTurn);
         EXPECT_EQ(variablesWindow(), animated) << c.what;
+        EXPECT_EQ(stackWindow(), animatedStack) << c.what;
         EXPECT_EQ(app->messageBoxes().messageBoxOpen() ? "box" : "no box", status) << c.what;
     }
 }
