@@ -2,6 +2,7 @@
 // Shows the framebuffer to a person (a window) or to nobody (headless: the
 // framebuffer is all there is, for tests and batch runs).
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,13 +33,30 @@ public:
     // Whether the text being edited has changes no file holds yet, for outputs
     // that can be left without asking the environment (a page can be closed).
     virtual void showUnsavedWork(bool) {}
+
+    // Paints into the framebuffer, just before a frame is shown, what a run
+    // holds back from it. A frame can be shown between any two steps of a run,
+    // even in the middle of a window's drawing: the painting leaves the drawing
+    // state as it found it.
+    void setBeforeFrame(std::function<void()> paint) { beforeFrame_ = std::move(paint); }
+
+protected:
+    void paintBeforeFrame() const {
+        if (beforeFrame_) beforeFrame_();
+    }
+
+private:
+    std::function<void()> beforeFrame_;
 };
 
 class HeadlessPresenter final : public Presenter {
 public:
     bool open(int, int) override { return true; }
     void close() override {}
-    void present(GraphicsDevice&) override { ++presents_; }
+    void present(GraphicsDevice&) override {
+        paintBeforeFrame();
+        ++presents_;
+    }
     void presentIfDue(GraphicsDevice&) override {}
     void setPointerVisible(bool visible) override { pointerVisible_ = visible; }
     void toScreen(int&, int&) const override {}

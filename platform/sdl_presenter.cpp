@@ -107,6 +107,7 @@ public:
     }
 
     void present(GraphicsDevice& device) override {
+        paintBeforeFrame();
         if (onSurface_) {
             lastPresent_ = coarseMilliseconds();
             presentOnSurface(device);

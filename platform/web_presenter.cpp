@@ -45,6 +45,7 @@ public:
     void present(GraphicsDevice& device) override {
         lastPresent_ = emscripten_get_now();
         if (width_ == 0) return;
+        paintBeforeFrame();
         DirtyRect d = device.takeDirty();
         if (device.takePaletteChanged() || needFullUpload_) {
             d = {0, 0, width_ - 1, height_ - 1};

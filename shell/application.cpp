@@ -40,7 +40,10 @@ std::string freeMemoryText(std::int32_t bytes) {
 
 Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
-Application::~Application() { TerminationSignals::clearLastChance(); }
+Application::~Application() {
+    TerminationSignals::clearLastChance();
+    if (platform_) platform_->presenter().setBeforeFrame({});
+}
 
 namespace {
 
@@ -150,6 +153,7 @@ void Application::openWorkspace() {
     stackWindow_->draw();
     store_ = std::make_unique<RuntimeStore>(*context_, *variablesWindow_, layout_.stack);
     store_->warnings = switches_.warnings;
+    platform_->presenter().setBeforeFrame([this] { paintHeldCells(); });
     variablesWindow_->connectStore(*store_);
     deque_ = std::make_unique<DequeWindowOwner>(*context_, *this, store_->deque, store_->heap);
     screen_ = std::make_unique<ProgramScreen>(*context_, *this, layout_.screen);
@@ -270,6 +274,26 @@ void Application::settleDisplay() {
     variablesWindow_->updateCounters();
     store_->cellPaints.paintOwed();
     editor_->drawOwed();
+}
+
+// A window shows a frame whenever one is due, between two steps of a run,
+// maybe in the middle of the editor's drawing: the cells are shown as painted
+// at once, and the drawing goes on in the state it had.
+void Application::paintHeldCells() {
+    GraphicsDevice& device = platform_->graphics();
+    const int colour = device.getColor();
+    const WriteMode mode = device.getWriteMode();
+    const FillSettings fill = device.getFillSettings();
+    const TextSettings text = device.getTextSettings();
+    const ClipArea clip = device.clipArea();
+    device.clearClipArea();
+    device.setWriteMode(WriteMode::copy);
+    store_->cellPaints.paintOwed();
+    device.setClipArea(clip.x1, clip.y1, clip.x2, clip.y2);
+    device.setTextStyle(text.font, text.size);
+    device.setFillSettings(fill);
+    device.setWriteMode(mode);
+    device.setColor(colour);
 }
 
 void Application::drawActivityIndicator(char mark) {

@@ -165,6 +165,7 @@ private:
     void reportStartLoad(LoadResult result);
     void refreshStatus();
     void settleDisplay();
+    void paintHeldCells();
     void drawActivityIndicator(char mark);
     bool anyReceiverHoldsInput() const;
     bool receiverBesideHelpHoldsInput() const;

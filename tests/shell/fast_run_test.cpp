@@ -102,5 +102,37 @@ TEST_F(FastRunTest, EscInTheMiddleOfALoopShowsWhatWasHeldBack) {
     EXPECT_EQ(variablesWindow(), shown);
 }
 
+// A window shows a frame whenever one is due, between any two steps and even
+// in the middle of another window's drawing: the frame shows the cells as if
+// nothing was held back, and that drawing goes on in the state it had.
+TEST_F(FastRunTest, AFrameShownInTheMiddleOfARunShowsTheHeldBackCells) {
+    startScript("key Alt-F9\nidle\n", {loopProgram(1000)});
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::uint8_t> before, shown, settled;
+    int turns = 0;
+    app->setTurnObserver([&] {
+        if (++turns != 3) return true;
+        GraphicsDevice& device = app->platform().graphics();
+        before = variablesWindow();
+        device.setColor(13);
+        device.setTextStyle(kDefaultFont, 2);
+        device.setWriteMode(WriteMode::xorMode);
+        const ClipScope clipped(device, 0, 0, 10, 10);
+        app->platform().presenter().present(device);
+        EXPECT_EQ(device.getColor(), 13);
+        EXPECT_EQ(device.getTextSettings().size, 2);
+        EXPECT_EQ(device.getWriteMode(), WriteMode::xorMode);
+        EXPECT_EQ(device.clipArea().x2, 10);
+        shown = variablesWindow();
+        app->store().cellPaints.paintOwed();
+        settled = variablesWindow();
+        return true;
+    });
+    app->run();
+    ASSERT_GE(turns, 3) << "the run was to go on for turns";
+    EXPECT_NE(shown, before) << "the frame painted what was held back";
+    EXPECT_EQ(shown, settled);
+}
+
 }  // namespace
 }  // namespace vetlan
