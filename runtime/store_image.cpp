@@ -264,7 +264,7 @@ void StoreImage::saveStack(const RuntimeStore& store, ImageSection& out, std::ui
     }
     for (int k = 1; k <= stack.stackCapacity; ++k) {
         if (!(entries >> k & 1u)) continue;
-        const std::size_t at = kHeaderBytes + static_cast<std::size_t>(k - 1) * kCellBytes;
+        const std::size_t at = cellRecordAt(k);
         packCell(out.data() + at, store.heap, stack.cell(k));
         stackWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kCellBytes)});
     }
@@ -317,10 +317,8 @@ void StoreImage::saveDeque(const RuntimeStore& store, ImageSection& out, const D
     std::memset(out.data() + used, 0, padded - used);
     std::uint8_t* at = out.data();
     const auto count = static_cast<std::uint32_t>(store.deque.count);
-    at[0] = static_cast<std::uint8_t>(count & 0xFF);
-    at[1] = static_cast<std::uint8_t>(count >> 8 & 0xFF);
-    at[2] = static_cast<std::uint8_t>(count >> 16 & 0xFF);
-    at[3] = static_cast<std::uint8_t>(count >> 24);
+    put16(at, count & 0xFFFF);
+    put16(at + 2, count >> 16);
     at += 4;
     for (const std::uint16_t number : shownDeque_) {
         put16(at, number);

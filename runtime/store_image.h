@@ -105,7 +105,7 @@ public:
     static constexpr std::size_t kHeaderBytes = 8;
     static constexpr std::size_t kCellBytes = 32;
     static constexpr std::size_t kNodeBytes = 16;
-    // Where cell `cell` (1..11) starts in the cells section.
+    // Where record `cell` (from 1) starts in the cells or the stack section.
     static constexpr std::size_t cellRecordAt(int cell) {
         return kHeaderBytes + static_cast<std::size_t>(cell - 1) * kCellBytes;
     }

@@ -62,13 +62,6 @@ void Timeline::takeWholeFromCurrent() {
     if (wholeSection_ < current_.size()) wholeNow_ = current_[wholeSection_];
 }
 
-void Timeline::writeWhole(ImageSection& bytes) {
-    if (current_.size() <= wholeSection_) current_.resize(wholeSection_ + 1);
-    if (bytes != wholeNow_) wholeChanged_ = true;
-    std::swap(bytes, wholeNow_);
-    wholeStale_ = true;
-}
-
 void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
     if (current_.size() <= wholeSection_) current_.resize(wholeSection_ + 1);
     if (size == wholeNow_.size() && (size == 0 || std::memcmp(data, wholeNow_.data(), size) == 0)) return;
@@ -151,8 +144,7 @@ void Timeline::writeSection(std::uint32_t index, const std::uint8_t* data, std::
     if (current_.size() <= index) current_.resize(index + 1);
     ImageSection& section = current_[index];
     if (isWhole(index)) {
-        ImageSection bytes(data, data + size);
-        writeWhole(bytes);
+        writeWhole(data, size);
         return;
     }
     const std::size_t oldSize = section.size();

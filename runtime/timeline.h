@@ -30,11 +30,10 @@ public:
     // where comparing would cost more than a copy. Set before the history
     // starts.
     void keepWhole(std::uint32_t section) { wholeSection_ = section; }
-    // The section kept whole holds these bytes now. They are taken by a swap,
-    // and `bytes` is left with storage for the owner to fill next time.
-    void writeWhole(ImageSection& bytes);
-    // The same from `size` bytes at `data`, copied only when they differ.
+    // The section kept whole holds these bytes now; they are copied only when
+    // they differ from what it held.
     void writeWhole(const std::uint8_t* data, std::size_t size);
+    void writeWhole(const ImageSection& bytes) { writeWhole(bytes.data(), bytes.size()); }
 
     // No history: the next record starts a new one.
     void clear();

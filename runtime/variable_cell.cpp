@@ -293,10 +293,7 @@ void VariableCell::payOwed() {
     if (!owed_.frame && !owed_.value && !owed_.bar) return;
     PointerHidden hidden(context_.input);
     if (owed_.frame) paintFrame(owed_.frameLook);
-    if (owed_.value) {
-        paintValueArea(owed_.valueLook.background);
-        if (!owed_.valueLook.blank) paintValueText(owed_.valueLook);
-    }
+    if (owed_.value) paintValueNow(owed_.valueLook);
     if (owed_.bar) paintMarkerBar(owed_.barColour);
     owed_.frame = owed_.value = owed_.bar = false;
 }
@@ -328,6 +325,10 @@ void VariableCell::paintValue(const ValueLook& look) {
         return;
     }
     payOwed();
+    paintValueNow(look);
+}
+
+void VariableCell::paintValueNow(const ValueLook& look) {
     paintValueArea(look.background);
     if (!look.blank) paintValueText(look);
 }

@@ -147,6 +147,7 @@ private:
 
     void paintFrame(const FrameLook& look);
     void paintValue(const ValueLook& look);
+    void paintValueNow(const ValueLook& look);
     void paintValueArea(int background);
     void paintValueText(const ValueLook& look);
     void drawMarkerBar(int colourIndex);

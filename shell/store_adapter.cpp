@@ -129,19 +129,13 @@ ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
 }
 
 void StoreAdapter::dispose(NodeRef ref) {
-    touchedParts |= spAllParts;
-    touchedStack = kAllStackBits;
-    dequeMoves.unknown = true;
-    touchCells(kAllCellBits);
+    touchAll();
     Node* copy = nodeOf(ref);
     store_.heap.dispose(copy);
 }
 
 ErrorCode StoreAdapter::createTree(std::string_view text) {
-    touchedParts |= spAllParts;
-    touchedStack = kAllStackBits;
-    dequeMoves.unknown = true;
-    touchCells(kAllCellBits);
+    touchAll();
     return store_.heap.createTree(text);
 }
 

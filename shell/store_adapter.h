@@ -76,7 +76,15 @@ private:
     }
     // The top and entry `entry`, when there is one.
     void touchStack(int entry) {
-        touchedStack = static_cast<std::uint16_t>(touchedStack | 1u | (entry >= 1 && entry <= 10 ? 1u << entry : 0u));
+        const unsigned bit = entry >= 1 && entry < 16 ? 1u << entry : 0u;
+        touchedStack = static_cast<std::uint16_t>(touchedStack | ((1u | bit) & kAllStackBits));
+    }
+    // DISPOSE and CREATE may change any part: all is taken again.
+    void touchAll() {
+        touchedParts |= spAllParts;
+        touchCells(kAllCellBits);
+        touchedStack = kAllStackBits;
+        dequeMoves.unknown = true;
     }
     void touchValue(int index) {
         touchedParts |= spCells;
