@@ -111,18 +111,24 @@ bool Interpreter::addForLine(std::int16_t line) {
     if (forLines_.size() == forLines_.capacity()) forLines_.reserve(forLines_.capacity() + 8);
     place = std::lower_bound(forLines_.begin(), forLines_.end(), line);
     forLines_.insert(place, line);
+    ++forLinesChanges_;
     return true;
 }
 
 void Interpreter::removeForLine(std::int16_t line) {
     auto place = std::lower_bound(forLines_.begin(), forLines_.end(), line);
-    if (place != forLines_.end() && *place == line) forLines_.erase(place);
+    if (place == forLines_.end() || *place != line) return;
+    forLines_.erase(place);
+    ++forLinesChanges_;
 }
 
 // A FOR inside an outer loop starts with its initial assignment again when the
 // outer loop returns to a line above it.
 void Interpreter::removeForLinesAbove(std::int16_t line) {
-    forLines_.erase(std::upper_bound(forLines_.begin(), forLines_.end(), line), forLines_.end());
+    const auto above = std::upper_bound(forLines_.begin(), forLines_.end(), line);
+    if (above == forLines_.end()) return;
+    forLines_.erase(above, forLines_.end());
+    ++forLinesChanges_;
 }
 
 // A FOR statement that failed to compile has not run its initial assignment,

@@ -70,7 +70,7 @@ void Interpreter::finishStatement(TokenCode first) {
     }
     closeFinished(1);
     prevEndedAtEol_ = token_ == tkEndOfLine;
-    if (constructTop_ > 0) ++constructStack_[static_cast<std::size_t>(constructTop_)].count;
+    if (constructTop_ > 0) countStatement(constructStack_[static_cast<std::size_t>(constructTop_)]);
     forgetFailedForLine();
     if (errorFlag_) restoreLineStart();
 }

@@ -29,6 +29,7 @@ void Interpreter::resetSession() {
     evalTop_ = 0;
     typeTop_ = 0;
     forLines_.clear();
+    ++forLinesChanges_;
     prevEndedAtEol_ = false;
     rawChars_ = false;
     usesSeen_ = false;

@@ -63,7 +63,11 @@ public:
     struct ConstructEntry {
         Opcode kind{};            // the construct's opening marker; 0 below entry 1
         std::uint8_t spare = 0;   // fills the entry: its bytes are all its own, and are copied as they stand
-        std::int16_t count = 0;   // statements completed in it; 0 when opened
+        // Statements completed in it, 0 when opened, up to kCountedStatements:
+        // closing asks only whether 0, 1 or 2 were, or more, and a count that
+        // stops leaves the state carried between the lines of a long block
+        // the same, which the timeline then shares.
+        std::int16_t count = 0;
         std::int16_t line = 0;    // 1-based line where it was opened
     };
 
@@ -123,6 +127,8 @@ public:
         (kControlCapacity + 1) * sizeof(ControlEntry) + 3;
     void packForLines(std::vector<std::uint8_t>& out) const;
     bool forLinesPacked(const std::vector<std::uint8_t>& packed) const;  // `packed` is what packForLines gives now
+    // Counts the changes of forLines: the same count, the same lines.
+    std::uint32_t forLinesChanges() const { return forLinesChanges_; }
     static bool unpackSession(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& forLines,
                               SessionState& out);
     // Puts the engine back between two lines as `state` says, with no run
@@ -307,6 +313,10 @@ private:
     Opcode topKind() const;
     void openConstruct(Opcode kind);
     Opcode popConstruct();
+    static constexpr std::int16_t kCountedStatements = 3;
+    static void countStatement(ConstructEntry& entry) {
+        if (entry.count < kCountedStatements) ++entry.count;
+    }
     bool closeConstruct(Opcode marker, int threshold);
     void closePasses(int threshold, LineEnd lineEnd);
     void closeFinished(int threshold);
@@ -422,6 +432,7 @@ private:
     std::array<ForEntry, kForCapacity> forStack_{};  // entries 0..15
     int forCount_ = 0;                               // 0..16
     std::vector<std::int16_t> forLines_;  // sorted: lines whose FOR initial assignment has run
+    std::uint32_t forLinesChanges_ = 0;
     std::int16_t newForLine_ = 0;         // line the statement being compiled entered in forLines; 0: none
     bool usesSeen_ = false;
     bool varSeen_ = false;

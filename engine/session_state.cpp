@@ -59,7 +59,11 @@ std::size_t Interpreter::packSession(std::uint8_t* out) const {
     const std::size_t controls = static_cast<std::size_t>(controlTop_ + 1) * sizeof(ControlEntry);
     std::uint8_t* p = out;
     *p++ = static_cast<std::uint8_t>(constructTop_);
-    std::memcpy(p, constructStack_.data(), constructs);
+    // The stacks are copied whole, a copy of a known size, and the fields
+    // after them written over what lies past their tops: kMaxSessionBytes
+    // holds every stack full.
+    static_assert(sizeof constructStack_ == (kConstructCapacity + 1) * sizeof(ConstructEntry));
+    std::memcpy(p, constructStack_.data(), sizeof constructStack_);
     p += constructs;
     *p++ = static_cast<std::uint8_t>(forCount_);
     for (int i = 0; i < forCount_; ++i) {
@@ -73,7 +77,8 @@ std::size_t Interpreter::packSession(std::uint8_t* out) const {
         put16(p, static_cast<std::uint16_t>(e.line));
     }
     *p++ = static_cast<std::uint8_t>(controlTop_);
-    std::memcpy(p, controlStack_.data(), controls);
+    static_assert(sizeof controlStack_ == (kControlCapacity + 1) * sizeof(ControlEntry));
+    std::memcpy(p, controlStack_.data(), sizeof controlStack_);
     p += controls;
     *p++ = static_cast<std::uint8_t>((skipping_ ? 1u : 0u) | (usesSeen_ ? 2u : 0u) | (varSeen_ ? 4u : 0u) |
                                      (bodyStarted_ ? 8u : 0u) | (prevEndedAtEol_ ? 16u : 0u));
@@ -139,6 +144,7 @@ void Interpreter::restoreSession(const SessionState& state) {
     controlStack_ = state.controlStack;
     controlTop_ = state.controlTop;
     forLines_.assign(state.forLines.begin(), state.forLines.end());
+    ++forLinesChanges_;
     skipping_ = state.skipping;
     usesSeen_ = state.usesSeen;
     varSeen_ = state.varSeen;

@@ -27,47 +27,64 @@ std::size_t wordsIn(std::size_t bytes) { return (bytes + kWordBytes - 1) / kWord
 void Timeline::clear() {
     started_ = false;
     checkpoint_.clear();
+    checkpointTag_ = tag_ = 0;
     current_.clear();
-    wholeNow_.clear();
     wholeStale_ = wholeChanged_ = false;
     steps_.clear();
     changes_.clear();
     sizes_.clear();
     sides_.clear();
     wholes_.clear();
-    changesBase_ = sizesBase_ = sidesBase_ = wholesBase_ = 0;
+    wholeAtTag_.fill(WholeAtTag{});
+    changesBase_ = sizesBase_ = sidesBase_ = 0;
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
 }
 
-void Timeline::start(const StateImage& image) {
+void Timeline::start(const StateImage& image, std::uint16_t tag) {
     clear();
     started_ = true;
+    checkpointTag_ = tag_ = tag;
     checkpoint_ = image;
-    current_ = image;
-    takeWholeFromCurrent();
+    if (wholeSection_ != kNoSection) {
+        if (checkpoint_.size() <= wholeSection_) checkpoint_.resize(wholeSection_ + 1);
+        const ImageSection& whole = checkpoint_[wholeSection_];
+        checkpointWhole_ = wholes_.intern(whole.data(), whole.size());
+    }
+    current_ = checkpoint_;
 }
 
 const StateImage& Timeline::current() const {
     if (wholeStale_) {
-        current_[wholeSection_] = wholeNow_;
+        current_[wholeSection_] = wholes_.bytes(currentWhole());
         wholeStale_ = false;
     }
     return current_;
 }
 
-void Timeline::takeWholeFromCurrent() {
-    wholeStale_ = false;
-    if (wholeSection_ < current_.size()) wholeNow_ = current_[wholeSection_];
+std::uint32_t Timeline::currentWhole() const {
+    return position_ == 0 ? checkpointWhole_ : steps_[position_ - 1].whole;
 }
 
+// Compared with what the current position holds; bytes that differ are
+// interned, and the step names them.
 void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
-    if (current_.size() <= wholeSection_) current_.resize(wholeSection_ + 1);
-    if (size == wholeNow_.size() && (size == 0 || std::memcmp(data, wholeNow_.data(), size) == 0)) return;
-    wholeNow_.assign(data, data + size);
+    if (wholeSection_ == kNoSection || !started_) return;
+    if (wholeChanged_) {
+        wholes_.release(stepWhole_);
+        wholeChanged_ = false;
+    }
+    const std::uint32_t now = currentWhole();
+    const WholeAtTag& last = wholeAtTag_[tag_ % wholeAtTag_.size()];
+    if (last.tag == tag_ && last.whole != now && wholes_.holdIfEquals(last.whole, data, size)) {
+        stepWhole_ = last.whole;
+        wholeChanged_ = true;
+        return;
+    }
+    if (wholes_.equals(now, data, size)) return;
+    stepWhole_ = wholes_.intern(data, size);
     wholeChanged_ = true;
-    wholeStale_ = true;
 }
 
 bool Timeline::record(const StateImage& image, std::string sideRecord) {
@@ -85,30 +102,7 @@ void Timeline::beginStep() {
     stepFirstChange_ = changes_.size();
     stepFirstSize_ = sizes_.size();
     wholeChanged_ = false;
-}
-
-// An unchanged section is shared with the step before, when there is one: the
-// section is the same at almost every other line, and a copy is most of what
-// a step costs.
-void Timeline::keepWholeSection(Step& step) {
-    if (!wholeChanged_ && !steps_.empty()) {
-        const Step& previous = steps_.back();
-        step.firstWhole = previous.firstWhole;
-        step.wholeBytes = previous.wholeBytes;
-        step.wholeShared = true;
-        return;
-    }
-    const ImageSection& section = wholeNow_;
-    step.firstWhole = static_cast<std::uint32_t>(wholesBase_ + wholes_.size());
-    step.wholeBytes = static_cast<std::uint32_t>(section.size());
-    wholes_.append(section.data(), section.size());
-}
-
-void Timeline::putWholeSection(std::size_t stepIndex, StateImage& image) const {
-    const Step& step = steps_[stepIndex];
-    ImageSection& section = image[wholeSection_];
-    section.resize(step.wholeBytes);
-    wholes_.copy_out(indexIn(step.firstWhole, wholesBase_), step.wholeBytes, section.data());
+    tag_ = currentTag();
 }
 
 // Words first..end of the section against the words at `data`, which stand
@@ -177,7 +171,7 @@ void Timeline::writeRange(std::uint32_t index, std::size_t offset, const std::ui
     if (current_.size() <= index) current_.resize(index + 1);
     ImageSection& section = current_[index];
     if (isWhole(index)) {
-        ImageSection bytes = wholeNow_;
+        ImageSection bytes = wholes_.bytes(wholeChanged_ ? stepWhole_ : currentWhole());
         if (bytes.size() < offset + size) bytes.resize(offset + size);
         std::memcpy(bytes.data() + offset, data, size);
         writeWhole(bytes);
@@ -215,10 +209,21 @@ bool Timeline::endStep(std::string sideRecord) {
 bool Timeline::finishStep(std::string* sideRecord) {
     const std::size_t changeCount = changes_.size() - stepFirstChange_;
     const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
-    const bool hasWhole = wholeSection_ < current_.size();
-    if (changeCount == 0 && sizeCount == 0 && !sideRecord && !wholeChanged_) return false;
+    if (changeCount == 0 && sizeCount == 0 && !sideRecord && !wholeChanged_ && tag_ == currentTag()) return false;
     Step step{};
-    if (hasWhole) keepWholeSection(step);
+    step.tag = tag_;
+    if (wholeSection_ != kNoSection) {
+        // Each step holds the bytes it names, changed or not.
+        if (wholeChanged_) {
+            step.whole = stepWhole_;
+            wholeStale_ = true;
+        } else {
+            step.whole = currentWhole();
+            wholes_.hold(step.whole);
+        }
+        wholeChanged_ = false;
+        wholeAtTag_[tag_ % wholeAtTag_.size()] = {tag_, step.whole};
+    }
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
     step.changeCount = static_cast<std::uint32_t>(changeCount);
     step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
@@ -231,7 +236,7 @@ bool Timeline::finishStep(std::string* sideRecord) {
     bytes_ += bytesOf(step);
     steps_.push_back(step);
     position_ = steps_.size();
-    while (bytes_ > budget_ && steps_.size() > 1) dropOldestStep();
+    while (bytesUsed() > budget_ && steps_.size() > 1) dropOldestStep();
     return true;
 }
 
@@ -242,7 +247,7 @@ void Timeline::dropNewerSteps() {
         changes_.resize_down(indexIn(last.firstChange, changesBase_));
         sizes_.resize_down(indexIn(last.firstSize, sizesBase_));
         if (last.hasSide) sides_.resize_down(indexIn(last.side, sidesBase_));
-        if (!last.wholeShared) wholes_.resize_down(indexIn(last.firstWhole, wholesBase_));
+        if (wholeSection_ != kNoSection) wholes_.release(last.whole);
         steps_.pop_back();
     }
 }
@@ -251,10 +256,12 @@ void Timeline::dropNewerSteps() {
 void Timeline::dropOldestStep() {
     const Step& oldest = steps_.front();
     apply(0, Direction::forward, checkpoint_);
-    // Bytes the next step shares stay until it goes too.
-    if (steps_.size() < 2 || !steps_[1].wholeShared) {
-        wholes_.drop_front(oldest.wholeBytes);
-        wholesBase_ += oldest.wholeBytes;
+    checkpointTag_ = oldest.tag;
+    // The step's hold on its bytes of the section kept whole passes to the
+    // checkpoint.
+    if (wholeSection_ != kNoSection) {
+        wholes_.release(checkpointWhole_);
+        checkpointWhole_ = oldest.whole;
     }
     bytes_ -= bytesOf(oldest);
     changes_.drop_front(oldest.changeCount);
@@ -301,10 +308,10 @@ void Timeline::apply(std::size_t stepIndex, Direction direction, StateImage& ima
         sized |= bit;
         image[size.section].resize(forward ? size.after : size.before);
     }
-    if (wholeSection_ >= image.size() || wholeSection_ >= checkpoint_.size()) return;
-    if (forward) putWholeSection(stepIndex, image);
-    else if (stepIndex > 0) putWholeSection(stepIndex - 1, image);
-    else image[wholeSection_] = checkpoint_[wholeSection_];
+    if (wholeSection_ == kNoSection) return;
+    if (image.size() <= wholeSection_) image.resize(wholeSection_ + 1);
+    const std::uint32_t whole = forward ? step.whole : stepIndex > 0 ? steps_[stepIndex - 1].whole : checkpointWhole_;
+    image[wholeSection_] = wholes_.bytes(whole);
 }
 
 bool Timeline::stepBack() {
@@ -312,7 +319,7 @@ bool Timeline::stepBack() {
     --position_;
     current();
     apply(position_, Direction::backward, current_);
-    takeWholeFromCurrent();
+    wholeStale_ = false;
     return true;
 }
 
@@ -320,7 +327,7 @@ bool Timeline::stepForward() {
     if (!started_ || position_ >= steps_.size()) return false;
     current();
     apply(position_, Direction::forward, current_);
-    takeWholeFromCurrent();
+    wholeStale_ = false;
     ++position_;
     return true;
 }
@@ -328,7 +335,7 @@ bool Timeline::stepForward() {
 void Timeline::backToStart() {
     if (!started_) return;
     current_ = checkpoint_;
-    takeWholeFromCurrent();
+    wholeStale_ = false;
     position_ = 0;
 }
 

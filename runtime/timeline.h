@@ -3,17 +3,21 @@
 // forward through it. A step keeps only what the line changed: the 8-byte words
 // of the state image that differ, as the bits that flipped, plus a side record
 // its owner fills (the text the line wrote); one small section that changes at
-// almost every step may be kept whole instead. The image of the oldest step
+// almost every step may be kept whole instead, each of its contents once. The image of the oldest step
 // kept is the checkpoint every step is counted from; when the history outgrows
 // its byte budget the oldest steps are folded into that checkpoint and
-// forgotten.
+// forgotten. Each position also has a tag of 16 bits (the environment's
+// execution line), kept in the step itself: it changes at every step, and a
+// word of change for it would cost more than the step.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/interned_bytes.h"
 #include "runtime/ring_log.h"
 #include "runtime/state_image.h"
 
@@ -30,8 +34,7 @@ public:
     // where comparing would cost more than a copy. Set before the history
     // starts.
     void keepWhole(std::uint32_t section) { wholeSection_ = section; }
-    // The section kept whole holds these bytes now; they are copied only when
-    // they differ from what it held.
+    // The section kept whole holds these bytes now.
     void writeWhole(const std::uint8_t* data, std::size_t size);
     void writeWhole(const ImageSection& bytes) { writeWhole(bytes.data(), bytes.size()); }
 
@@ -39,7 +42,7 @@ public:
     void clear();
     bool started() const { return started_; }
     // The run's first image: position 0 of a new history.
-    void start(const StateImage& image);
+    void start(const StateImage& image, std::uint16_t tag = 0);
     // A step from the current image to `image`; the steps after the current
     // position are dropped first. Nothing is recorded, and false returned, when
     // the image equals the current one and the side record is empty. The
@@ -51,6 +54,8 @@ public:
     // write is compared with the current image as it is made, so only what
     // differs is kept, and nothing is compared twice.
     void beginStep();
+    // The position the step leads to has this tag.
+    void writeTag(std::uint16_t tag) { tag_ = tag; }
     // Section `section` holds these bytes now.
     void writeSection(std::uint32_t section, const std::uint8_t* data, std::size_t size);
     void writeSection(std::uint32_t section, const ImageSection& data) {
@@ -93,8 +98,8 @@ public:
         }
         writeRange(section, offset, &value, 1);
     }
-    // The step is kept unless nothing changed and the side record is empty:
-    // false then.
+    // The step is kept unless nothing changed, the tag included, and the
+    // side record is empty: false then.
     bool endStep(std::string sideRecord);
     bool endStep() { return finishStep(nullptr); }
 
@@ -108,6 +113,7 @@ public:
     // The image at the current position; the section kept whole is brought
     // up to date first.
     const StateImage& current() const;
+    std::uint16_t currentTag() const { return position_ == 0 ? checkpointTag_ : steps_[position_ - 1].tag; }
     // The side record of the step that led to the current position (after a
     // step forward: the step just replayed); empty at position 0.
     const std::string& sideRecordOfLastStep() const;
@@ -118,7 +124,7 @@ public:
     // Steps forgotten at the old end since the run started.
     std::size_t droppedSteps() const { return dropped_; }
     bool atNewest() const { return position_ == steps_.size(); }
-    std::size_t bytesUsed() const { return bytes_; }
+    std::size_t bytesUsed() const { return bytes_ + wholes_.bytesUsed(); }
     void setBudget(std::size_t bytes) { budget_ = bytes; }
 
 private:
@@ -142,22 +148,18 @@ private:
     struct Step {
         std::uint32_t firstChange;
         std::uint32_t changeCount;
-        std::uint32_t firstWhole;
-        std::uint32_t wholeBytes;
+        std::uint32_t whole;  // its section kept whole, in wholes_
         std::uint32_t firstSize;
         std::uint32_t side;  // the number of its side record, if it has one
         std::uint16_t sizeCount;
+        std::uint16_t tag;  // of the position the step leads to
         bool hasSide;
-        // The section kept whole did not change: the step names the bytes of
-        // the step before it, which it then shares.
-        bool wholeShared;
     };
     static std::size_t indexIn(std::uint32_t number, std::size_t base) {
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
     }
     std::size_t bytesOf(const Step& step) const {
         return sizeof(Step) + step.changeCount * sizeof(WordChange) + step.sizeCount * sizeof(SectionSize) +
-               (step.wholeShared ? 0 : step.wholeBytes) +
                (step.hasSide ? sizeof(std::string) + sides_[indexIn(step.side, sidesBase_)].capacity() : 0);
     }
     enum class Direction { backward, forward };
@@ -170,9 +172,7 @@ private:
     }
     static constexpr std::uint32_t kNoSection = ~0u;
     bool isWhole(std::uint32_t section) const { return section == wholeSection_; }
-    void keepWholeSection(Step& step);
-    void takeWholeFromCurrent();
-    void putWholeSection(std::size_t step, StateImage& image) const;
+    std::uint32_t currentWhole() const;
     void apply(std::size_t stepIndex, Direction direction, StateImage& image) const;
     void dropNewerSteps();
     void dropOldestStep();
@@ -180,6 +180,8 @@ private:
     std::size_t budget_;
     bool started_ = false;
     StateImage checkpoint_;     // the image at position 0
+    std::uint16_t checkpointTag_ = 0;
+    std::uint16_t tag_ = 0;     // the tag the last write gave the newest position
     mutable StateImage current_;  // the image at position_
     // The logs a long run fills are kept in blocks of 2 MB.
     static constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
@@ -187,18 +189,28 @@ private:
     RingLog<WordChange, kLargeBlock> changes_;
     RingLog<SectionSize> sizes_;
     RingLog<std::string> sides_;
-    // For each step, the bytes of the section kept whole.
-    RingLog<std::uint8_t, kLargeBlock> wholes_;
+    // The contents of the section kept whole, each held by the steps that
+    // name it and by the checkpoint.
+    InternedBytes wholes_;
     std::uint32_t wholeSection_ = kNoSection;
-    // That section as the last write left it, and whether the step being
-    // written changed it; current_ gets a copy only when it is asked for.
-    ImageSection wholeNow_;
+    std::uint32_t checkpointWhole_ = 0;
+    // The step being written changed the section kept whole to stepWhole_,
+    // which it holds; current_ gets a copy only when it is asked for.
+    std::uint32_t stepWhole_ = 0;
     bool wholeChanged_ = false;
     mutable bool wholeStale_ = false;
+    // The contents the last step with each tag named: a loop passes its lines
+    // again in the states it passed them before, and they are found here
+    // without a search. A number that has been freed since only fails to
+    // match.
+    struct WholeAtTag {
+        std::uint16_t tag = 0;
+        std::uint32_t whole = ~0u;
+    };
+    std::array<WholeAtTag, 1024> wholeAtTag_{};
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
     std::size_t sidesBase_ = 0;
-    std::size_t wholesBase_ = 0;
     std::size_t stepFirstChange_ = 0;  // the step being written: its first change
     std::size_t stepFirstSize_ = 0;
     std::size_t position_ = 0;

@@ -26,8 +26,9 @@ RunHistory::RunHistory(Interpreter& engine, RuntimeStore& store, StoreAdapter& p
       output_(output),
       random_(random),
       work_(kSectionCount) {
-    // The engine's state changes at almost every line and is a few dozen
-    // bytes: a copy costs less than finding what changed.
+    // The engine's state changes at almost every line, is a few dozen bytes
+    // and one of a few dozen a run passes again and again: it is kept whole,
+    // each content once, instead of by the words that changed.
     timeline_.keepWhole(secEngine);
     setRecording(true);
 }
@@ -79,6 +80,7 @@ void RunHistory::record(std::uint16_t error, int column) {
     StateImage before;
     if (stepSink_) before = timeline_.current();
     timeline_.beginStep();
+    timeline_.writeTag(executionLine());
     writeStore();
     writeEngine();
     writeVisits();
@@ -108,22 +110,23 @@ void RunHistory::recordWhole(std::uint16_t error, int column) {
     storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
     store_.heap.forgetChanges();
     clearTouched();
-    std::uint8_t engine[Interpreter::kMaxSessionBytes + 2];
-    work_[secEngine].assign(engine, engine + packEngine(engine));
+    engine_.packSession(work_[secEngine]);
     engine_.packForLines(work_[secForLines]);
+    forLinesChanges_ = engine_.forLinesChanges();
     saveRun(work_[secRun]);
     saveScreen(work_[secScreen]);
     saveAllVisits(work_[secVisits]);
     std::string output = output_.stepLogEmpty() ? std::string() : output_.takeStepLog();
     resumed_ = false;
     if (!timeline_.started()) {
-        timeline_.start(work_);
+        timeline_.start(work_, executionLine());
         return;
     }
     StateImage before;
     if (stepSink_) before = timeline_.current();
     const std::string written = stepSink_ ? output : std::string();
     timeline_.beginStep();
+    timeline_.writeTag(executionLine());
     for (std::uint32_t s = 0; s < kSectionCount; ++s) timeline_.writeSection(s, work_[s]);
     if (timeline_.endStep(std::move(output)) && stepSink_) traceStep(error, column, before, written);
 }
@@ -172,19 +175,16 @@ void RunHistory::writeValues(std::uint16_t cells) {
     }
 }
 
-// The execution line goes with the engine's state, which is copied at
-// almost every line anyway.
-std::size_t RunHistory::packEngine(std::uint8_t* out) const {
-    const std::size_t size = engine_.packSession(out);
-    const auto line = static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
-    out[size] = static_cast<std::uint8_t>(line & 0xFF);
-    out[size + 1] = static_cast<std::uint8_t>(line >> 8);
-    return size + 2;
+// The execution line is the tag of the step's position.
+std::uint16_t RunHistory::executionLine() const {
+    return static_cast<std::uint16_t>(editor_.execution.executionLineNumber);
 }
 
 void RunHistory::writeEngine() {
-    std::uint8_t engine[Interpreter::kMaxSessionBytes + 2];
-    timeline_.writeWhole(engine, packEngine(engine));
+    std::uint8_t engine[Interpreter::kMaxSessionBytes];
+    timeline_.writeWhole(engine, engine_.packSession(engine));
+    if (engine_.forLinesChanges() == forLinesChanges_) return;
+    forLinesChanges_ = engine_.forLinesChanges();
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
         timeline_.writeSection(secForLines, work_[secForLines]);
@@ -230,10 +230,7 @@ void RunHistory::loadEngine(const StateImage& image) {
     Interpreter::SessionState s;
     ImageReader counters(image[secVisits]);
     counters.bytes(s.lineVisits.data(), s.lineVisits.size());
-    // The engine's bytes end with the execution line's two.
-    const ImageSection& engine = image[secEngine];
-    const ImageSection session(engine.begin(), engine.size() >= 2 ? engine.end() - 2 : engine.begin());
-    if (engine.size() < 2 || !Interpreter::unpackSession(session, image[secForLines], s) || counters.failed())
+    if (!Interpreter::unpackSession(image[secEngine], image[secForLines], s) || counters.failed())
         s = Interpreter::SessionState{};
     engine_.restoreSession(s);
 }
@@ -301,9 +298,7 @@ void RunHistory::restoreCurrent() {
     ImageReader run(image[secRun]);
     run.u16();
     random_.seed(run.u32());
-    const ImageSection& engine = image[secEngine];
-    const int line = engine.size() >= 2 ? engine[engine.size() - 2] | engine[engine.size() - 1] << 8 : 1;
-    editor_.gotoPosition(1, line);
+    editor_.gotoPosition(1, timeline_.currentTag());
     work_ = image;
     clearTouched();
     resumed_ = true;

@@ -28,7 +28,7 @@ class RunHistory final : public LineObserver {
 public:
     // The image's sections, in this order.
     enum Section : std::uint8_t {
-        secEngine,  // the engine's state between lines, then the execution line
+        secEngine,  // the engine's state between lines
         secRun,     // the random generator
         secCells,
         secHeap,
@@ -114,7 +114,7 @@ private:
     void restoreCurrent();
     void loadEngine(const StateImage& image);
     void packRun(std::uint8_t* out) const;
-    std::size_t packEngine(std::uint8_t* out) const;
+    std::uint16_t executionLine() const;
     void saveRun(ImageSection& out) const;
     void saveScreen(ImageSection& out) const;
 
@@ -134,6 +134,7 @@ private:
     int stepLine_ = 0;                    // the line the step being recorded started on
     bool stepCounted_ = false;            // that line's start only counted it, clearing no counter
     bool countersClear_ = false;          // the image's loop counters are all 0
+    std::uint32_t forLinesChanges_ = 0;   // the engine's count of them when work_ took its FOR lines
     std::function<void(const StepRecord&)> stepSink_;
 };
 

@@ -52,10 +52,9 @@ std::int32_t StoreAdapter::value(int index) const {
 
 void StoreAdapter::assign(int index, std::int32_t v) {
     VariableCell& c = cell(index);
-    // Only a pointer's assignment counts references in the heap, and changes
-    // more of its cell than the value.
+    // Only a pointer's assignment counts references in the heap.
     if (c.cellType == CellType::Ptr) {
-        touchCells(1u << index);
+        touchValue(index);
         touchedParts |= spHeap;
         c.assign(CellValue::ofPtr(nodeOf(v)));
         return;
@@ -128,8 +127,11 @@ ErrorCode StoreAdapter::setRLink(NodeRef owner, NodeRef target) {
     return store_.heap.setRLink(*nodeOf(owner), nodeOf(target));
 }
 
+// DISPOSE changes the nodes (each noted as it changes), the roots and the
+// tree's slots; the variables that named the node are assigned through the
+// port, and the stack and the deque keep the node's number.
 void StoreAdapter::dispose(NodeRef ref) {
-    touchAll();
+    touchedParts |= spHeap | spTree;
     Node* copy = nodeOf(ref);
     store_.heap.dispose(copy);
 }
@@ -166,7 +168,8 @@ bool StoreAdapter::insertRight(int index) {
 
 void StoreAdapter::takeLeft(int index, int errCell) {
     touchedParts |= spDeque | spHeap;
-    touchCells(1u << index | 1u << errCell);
+    touchValue(index);
+    touchValue(errCell);
     const std::int32_t before = store_.deque.count;
     store_.deque.takeLeft(cell(index), cell(errCell));
     if (store_.deque.count != before) dequeMoves.add(DequeMoves::takeLeft, nullptr);
@@ -174,7 +177,8 @@ void StoreAdapter::takeLeft(int index, int errCell) {
 
 void StoreAdapter::takeRight(int index, int errCell) {
     touchedParts |= spDeque | spHeap;
-    touchCells(1u << index | 1u << errCell);
+    touchValue(index);
+    touchValue(errCell);
     const std::int32_t before = store_.deque.count;
     store_.deque.takeRight(cell(index), cell(errCell));
     if (store_.deque.count != before) dequeMoves.add(DequeMoves::takeRight, nullptr);
@@ -189,7 +193,7 @@ ErrorCode StoreAdapter::push(int index) {
 
 ErrorCode StoreAdapter::pop(int index) {
     touchedParts |= spStack | spHeap;
-    touchCells(1u << index);
+    touchValue(index);
     touchStack(store_.stack.stackTop - 1);
     return store_.stack.pop(cell(index));
 }

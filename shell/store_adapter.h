@@ -79,7 +79,7 @@ private:
         const unsigned bit = entry >= 1 && entry < 16 ? 1u << entry : 0u;
         touchedStack = static_cast<std::uint16_t>(touchedStack | ((1u | bit) & kAllStackBits));
     }
-    // DISPOSE and CREATE may change any part: all is taken again.
+    // CREATE may change any part: all is taken again.
     void touchAll() {
         touchedParts |= spAllParts;
         touchCells(kAllCellBits);

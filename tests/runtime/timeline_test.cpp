@@ -164,6 +164,70 @@ TEST(TimelineTest, ASectionKeptWholeAndWritesInPlacesStepBackAndForward) {
 
 // The logs are kept in blocks; entries reached, appended, copied and dropped
 // across the blocks' ends are the ones put there.
+// A loop passes each of its lines in the state it passed it before: the
+// section kept whole is then kept once for all the passes, not once a step.
+// Each position has its tag (the execution line), which a step may change
+// alone, and which the checkpoint keeps as the oldest steps are dropped.
+TEST(TimelineTest, TagsFollowThePositionAndALoopsRepeatedStatesAreKeptOnce) {
+    constexpr int kLines = 4;
+    constexpr std::size_t kSteps = 4000;
+    constexpr std::size_t kStateBytes = 48;
+    auto stateOf = [](std::size_t line, std::size_t pass) {
+        ImageSection whole(kStateBytes, static_cast<std::uint8_t>(line));
+        const auto passNumber = static_cast<std::uint32_t>(pass);
+        std::memcpy(whole.data(), &passNumber, sizeof passNumber);
+        return whole;
+    };
+    auto record = [&](Timeline& timeline, bool repeating) {
+        StateImage first(2);
+        first[0] = stateOf(0, 0);
+        first[1].assign(8, 0);
+        timeline.keepWhole(0);
+        timeline.start(first, 100);
+        for (std::size_t k = 1; k <= kSteps; ++k) {
+            timeline.beginStep();
+            timeline.writeTag(static_cast<std::uint16_t>(100 + k % kLines));
+            timeline.writeWhole(stateOf(k % kLines, repeating ? 0 : k / kLines));
+            std::uint8_t counter[8] = {};
+            std::memcpy(counter, &k, sizeof(std::uint32_t));
+            timeline.writeBytes(1, 0, counter, sizeof counter);
+            ASSERT_TRUE(timeline.endStep());
+        }
+    };
+    Timeline looping, changing;
+    record(looping, true);
+    record(changing, false);
+    EXPECT_LT(looping.bytesUsed() + kSteps * kStateBytes * 9 / 10, changing.bytesUsed());
+
+    for (std::size_t k = kSteps; k-- > kSteps - 10;) {
+        ASSERT_TRUE(looping.stepBack());
+        EXPECT_EQ(looping.currentTag(), k == 0 ? 100 : 100 + k % kLines) << k;
+        EXPECT_EQ(looping.current()[0], stateOf(k % kLines, 0)) << k;
+    }
+    // A step that only moves to another line is a step.
+    looping.beginStep();
+    looping.writeTag(7);
+    EXPECT_TRUE(looping.endStep());
+    looping.beginStep();
+    looping.writeTag(7);
+    EXPECT_FALSE(looping.endStep());
+    ASSERT_TRUE(looping.stepBack());
+    EXPECT_EQ(looping.currentTag(), 100 + (kSteps - 10) % kLines);
+
+    // Dropped steps fold their tags into the checkpoint.
+    Timeline small(4000);
+    record(small, true);
+    ASSERT_GT(small.droppedSteps(), 0u);
+    small.backToStart();
+    EXPECT_EQ(small.currentTag(), 100 + small.droppedSteps() % kLines);
+    EXPECT_EQ(small.current()[0], stateOf(small.droppedSteps() % kLines, 0));
+    while (small.stepForward()) {
+        const std::size_t k = small.droppedSteps() + small.position();
+        ASSERT_EQ(small.currentTag(), 100 + k % kLines) << k;
+        ASSERT_EQ(small.current()[0], stateOf(k % kLines, 0)) << k;
+    }
+}
+
 TEST(RingLogTest, EntriesSurviveTheEndsOfBlocks) {
     RingLog<std::uint64_t, 64> log;  // 8 entries a block
     std::uint64_t next = 0, oldest = 0;

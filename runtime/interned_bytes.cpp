@@ -1,0 +1,112 @@
+#include "runtime/interned_bytes.h"
+
+#include <cstring>
+
+namespace vetlan {
+
+// Eight bytes at a time, each mixed in by a multiply: the strings are a few
+// dozen bytes, and the hash is taken at almost every line of a run.
+std::uint64_t InternedBytes::hashOf(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u ^ size;
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + k, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    if (k < size) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, data + k, size - k);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+bool InternedBytes::equals(std::uint32_t id, const std::uint8_t* data, std::size_t size) const {
+    const ImageSection& b = entries_[id].bytes;
+    return b.size() == size && (size == 0 || std::memcmp(b.data(), data, size) == 0);
+}
+
+std::uint32_t InternedBytes::intern(const std::uint8_t* data, std::size_t size) {
+    const std::uint64_t hash = hashOf(data, size);
+    if (!slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) break;
+            if (slot == kRemoved) continue;
+            Entry& e = entries_[slot - 1];
+            if (e.hash == hash && equals(slot - 1, data, size)) {
+                ++e.holders;
+                return slot - 1;
+            }
+        }
+    }
+    return addEntry(data, size, hash);
+}
+
+std::uint32_t InternedBytes::addEntry(const std::uint8_t* data, std::size_t size, std::uint64_t hash) {
+    std::uint32_t id;
+    if (!freeIds_.empty()) {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[id];
+    e.bytes.assign(data, data + size);
+    e.hash = hash;
+    e.holders = 1;
+    bytesUsed_ += costOf(e);
+    // At most half the slots are taken, removed ones counted, so a search
+    // always meets an empty one soon.
+    if ((slotsInUse_ + 1) * 2 > slots_.size()) rebuildSlots(slots_.empty() ? 64 : count() * 4);
+    insertSlot(id);
+    return id;
+}
+
+void InternedBytes::insertSlot(std::uint32_t id) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = entries_[id].hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = id + 1;
+    ++slotsInUse_;
+}
+
+void InternedBytes::rebuildSlots(std::size_t slotCount) {
+    std::size_t size = 64;
+    while (size < slotCount) size *= 2;
+    slots_.assign(size, 0);
+    slotsInUse_ = 0;
+    std::vector<bool> isFree(entries_.size(), false);
+    for (const std::uint32_t id : freeIds_) isFree[id] = true;
+    for (std::uint32_t id = 0; id < entries_.size(); ++id)
+        if (!isFree[id]) insertSlot(id);
+}
+
+void InternedBytes::release(std::uint32_t id) {
+    Entry& e = entries_[id];
+    if (--e.holders > 0) return;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = e.hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        if (slots_[i] != id + 1) continue;
+        slots_[i] = kRemoved;
+        break;
+    }
+    bytesUsed_ -= costOf(e);
+    e.bytes = ImageSection();
+    freeIds_.push_back(id);
+}
+
+void InternedBytes::clear() {
+    entries_.clear();
+    freeIds_.clear();
+    slots_.clear();
+    slotsInUse_ = 0;
+    bytesUsed_ = 0;
+}
+
+}  // namespace vetlan
