@@ -274,56 +274,110 @@ void StoreImage::saveStack(const RuntimeStore& store, ImageSection& out, std::ui
     if (named != out) ++untracked_;
 }
 
-void StoreImage::takeDeque(const RuntimeStore& store) {
-    shownDeque_.clear();
-    for (const DequeElement* e = store.deque.left; e; e = e->next)
-        shownDeque_.push_back(static_cast<std::uint16_t>(numberOf(store.heap, e->node)));
+// The deque's section: the count and the place of the left end, then a ring
+// of node numbers whose size is a power of two; the places no element holds
+// are 0. An element put in or taken out at an end changes the header and one
+// number, however long the deque.
+namespace {
+constexpr std::uint32_t kRingStart = 16;
+std::uint32_t ringSizeOf(const ImageSection& deque) {
+    return deque.size() >= StoreImage::kHeaderBytes
+               ? static_cast<std::uint32_t>((deque.size() - StoreImage::kHeaderBytes) / 2)
+               : 0;
+}
+}  // namespace
+
+void StoreImage::takeDeque(const RuntimeStore& store, ImageSection& out) {
+    std::uint32_t count = 0;
+    for (const DequeElement* e = store.deque.left; e; e = e->next) ++count;
+    std::uint32_t ring = kRingStart;
+    while (ring < count) ring *= 2;
+    out.assign(kHeaderBytes + ring * 2, 0);
+    std::uint8_t* at = out.data() + kHeaderBytes;
+    for (const DequeElement* e = store.deque.left; e; e = e->next, at += 2) put16(at, numberOf(store.heap, e->node));
+    ringLeft_ = 0;
+    ringCount_ = count;
+    put16(out.data(), count & 0xFFFF);
+    put16(out.data() + 2, count >> 16);
     dequeValid_ = true;
+    dequeWritten_.clear();
 }
 
-// The count, then the numbers from the left end. They are kept from the
-// last save and moved as the deque's ends moved: a deque of hundreds is not
-// walked again for every element put in or taken out.
+void StoreImage::putRingNumber(ImageSection& out, std::uint32_t place, std::uint16_t number) {
+    const std::size_t at = kHeaderBytes + std::size_t{place} * 2;
+    put16(out.data() + at, number);
+    const std::size_t word = at / 8 * 8;
+    dequeWritten_.push_back({static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(word + 8)});
+}
+
+// The moves at the ends, made on the section; false when the ring is full or
+// the deque does not hold what the moves left.
+bool StoreImage::moveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves& moves) {
+    const std::uint32_t ring = ringSizeOf(out);
+    if (ring == 0 || (ring & (ring - 1)) != 0) return false;
+    const std::uint32_t mask = ring - 1;
+    dequeWritten_.clear();
+    for (std::size_t k = 0; k < moves.count; ++k) {
+        const DequeMoves::Move& m = moves.moves[k];
+        const bool insert = m.kind == DequeMoves::insertLeft || m.kind == DequeMoves::insertRight;
+        if (insert && ringCount_ == ring) return false;
+        if (!insert && ringCount_ == 0) continue;
+        switch (m.kind) {
+            case DequeMoves::insertLeft:
+                ringLeft_ = (ringLeft_ - 1) & mask;
+                putRingNumber(out, ringLeft_, static_cast<std::uint16_t>(numberOf(store.heap, m.node)));
+                break;
+            case DequeMoves::insertRight:
+                putRingNumber(out, (ringLeft_ + ringCount_) & mask,
+                              static_cast<std::uint16_t>(numberOf(store.heap, m.node)));
+                break;
+            case DequeMoves::takeLeft:
+                putRingNumber(out, ringLeft_, 0);
+                ringLeft_ = (ringLeft_ + 1) & mask;
+                break;
+            case DequeMoves::takeRight: putRingNumber(out, (ringLeft_ + ringCount_ - 1) & mask, 0); break;
+        }
+        ringCount_ = insert ? ringCount_ + 1 : ringCount_ - 1;
+    }
+    if (ringCount_ != static_cast<std::uint32_t>(store.deque.count)) return false;
+    put16(out.data(), ringCount_ & 0xFFFF);
+    put16(out.data() + 2, ringCount_ >> 16);
+    put16(out.data() + 4, ringLeft_ & 0xFFFF);
+    put16(out.data() + 6, ringLeft_ >> 16);
+    dequeWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
+    return true;
+}
+
+// The deque's numbers from its left end, as a section holds them.
+std::vector<std::uint16_t> StoreImage::dequeNumbers(const ImageSection& deque) {
+    std::vector<std::uint16_t> numbers;
+    const std::uint32_t ring = ringSizeOf(deque);
+    if (ring == 0 || (ring & (ring - 1)) != 0) return numbers;
+    ImageReader header(deque);
+    const std::uint32_t count = header.u32();
+    const std::uint32_t left = header.u32();
+    if (count > ring) return numbers;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint8_t* at = deque.data() + kHeaderBytes + std::size_t{(left + k) & (ring - 1)} * 2;
+        numbers.push_back(static_cast<std::uint16_t>(at[0] | at[1] << 8));
+    }
+    return numbers;
+}
+
+// The moves at the ends are made on the section as it stands: a deque of
+// hundreds is not walked again for every element put in or taken out.
 void StoreImage::saveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves* moves) {
-    if (!dequeValid_ || !moves || moves->unknown) {
-        takeDeque(store);
-    } else {
-        for (std::size_t k = 0; k < moves->count; ++k) {
-            const DequeMoves::Move& m = moves->moves[k];
-            const auto number = static_cast<std::uint16_t>(numberOf(store.heap, m.node));
-            switch (m.kind) {
-                case DequeMoves::insertLeft: shownDeque_.push_front(number); break;
-                case DequeMoves::insertRight: shownDeque_.push_back(number); break;
-                case DequeMoves::takeLeft:
-                    if (!shownDeque_.empty()) shownDeque_.pop_front();
-                    break;
-                case DequeMoves::takeRight:
-                    if (!shownDeque_.empty()) shownDeque_.pop_back();
-                    break;
-            }
-        }
-        if (checkTracking_) {
-            const std::deque<std::uint16_t> kept = shownDeque_;
-            takeDeque(store);
-            if (kept != shownDeque_) ++untracked_;
-        } else if (shownDeque_.size() != static_cast<std::size_t>(store.deque.count)) {
-            takeDeque(store);
-        }
+    if (!dequeValid_ || !moves || moves->unknown || !moveDeque(store, out, *moves)) {
+        takeDeque(store, out);
+        return;
     }
-    // Padded to whole words, as every section is.
-    const std::size_t used = 4 + 2 * shownDeque_.size();
-    const std::size_t padded = (used + 7) / 8 * 8;
-    out.resize(padded);
-    std::memset(out.data() + used, 0, padded - used);
-    std::uint8_t* at = out.data();
-    const auto count = static_cast<std::uint32_t>(store.deque.count);
-    put16(at, count & 0xFFFF);
-    put16(at + 2, count >> 16);
-    at += 4;
-    for (const std::uint16_t number : shownDeque_) {
-        put16(at, number);
-        at += 2;
-    }
+    if (!checkTracking_) return;
+    std::vector<std::uint16_t> held;
+    for (const DequeElement* e = store.deque.left; e; e = e->next)
+        held.push_back(static_cast<std::uint16_t>(numberOf(store.heap, e->node)));
+    if (dequeNumbers(out) == held) return;
+    ++untracked_;
+    takeDeque(store, out);
 }
 
 bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
@@ -354,9 +408,11 @@ bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
     for (int k = 1; k <= store.stack.stackCapacity; ++k) loadCell(stackIn, heap, store.stack.cell(k));
 
     ImageReader dequeIn(*in.deque);
-    const std::size_t count = dequeIn.u32();
-    std::vector<Node*> elements(count <= in.deque->size() ? count : 0);
-    for (Node*& e : elements) e = nodeOf(heap, dequeIn.u16());
+    const std::uint32_t dequeCount = dequeIn.u32();
+    const std::vector<std::uint16_t> numbers = dequeNumbers(*in.deque);
+    std::vector<Node*> elements;
+    elements.reserve(numbers.size());
+    for (const std::uint16_t number : numbers) elements.push_back(nodeOf(heap, number));
     store.deque.restoreElements(elements);
 
     ImageReader treeIn(*in.tree);
@@ -370,7 +426,8 @@ bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
         t.lLinkShown = t.rLinkShown = nullptr;
     }
 
-    const bool failed = heapIn.failed() || cellsIn.failed() || stackIn.failed() || dequeIn.failed() || treeIn.failed();
+    const bool failed = heapIn.failed() || cellsIn.failed() || stackIn.failed() || dequeIn.failed() ||
+                        numbers.size() != dequeCount || treeIn.failed();
     if (failed) {
         store.resetStore();
         return false;

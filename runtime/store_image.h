@@ -5,7 +5,6 @@
 // an image names the same nodes whenever it is restored.
 
 #include <array>
-#include <deque>
 
 #include "runtime/node.h"
 #include "runtime/state_image.h"
@@ -86,6 +85,7 @@ public:
     const std::vector<Timeline::ByteRange>& heapWritten() const { return heapWritten_; }
     const std::vector<Timeline::ByteRange>& cellsWritten() const { return cellsWritten_; }
     const std::vector<Timeline::ByteRange>& stackWritten() const { return stackWritten_; }
+    const std::vector<Timeline::ByteRange>& dequeWritten() const { return dequeWritten_; }
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
@@ -112,6 +112,9 @@ public:
     // A cell's value as the first word of its record (8 bytes at `r`): an
     // assignment of a plain value changes this word alone.
     static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell);
+    // The node numbers of the deque from its left end, as its section holds
+    // them; none when the section is not one a save gives.
+    static std::vector<std::uint16_t> dequeNumbers(const ImageSection& deque);
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);
@@ -119,21 +122,26 @@ private:
     bool saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index);
     void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
     void saveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves* moves);
+    bool moveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves& moves);
+    void putRingNumber(ImageSection& out, std::uint32_t place, std::uint16_t number);
     void saveStack(const RuntimeStore& store, ImageSection& out, std::uint16_t entries);
-    void takeDeque(const RuntimeStore& store);
+    void takeDeque(const RuntimeStore& store, ImageSection& out);
 
     // The nodes as the heap section last showed them: a line changes few of
     // the 256, and only those are written again.
     std::array<Node, 256> shownNodes_{};
     bool shownValid_ = false;
-    // The deque's node numbers from its left end, as the section last showed them.
-    std::deque<std::uint16_t> shownDeque_;
+    // The deque's section as the last save left it: its ring holds
+    // ringCount_ numbers from place ringLeft_ on.
+    std::uint32_t ringLeft_ = 0;
+    std::uint32_t ringCount_ = 0;
     bool dequeValid_ = false;
     bool checkTracking_ = false;
     int untracked_ = 0;
     std::vector<Timeline::ByteRange> heapWritten_;
     std::vector<Timeline::ByteRange> cellsWritten_;
     std::vector<Timeline::ByteRange> stackWritten_;
+    std::vector<Timeline::ByteRange> dequeWritten_;
 };
 
 }  // namespace vetlan

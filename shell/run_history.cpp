@@ -159,7 +159,7 @@ void RunHistory::writeStore() {
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
     if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
     if (parts & spStack) writeStorePart(secStack, storeImage_.stackWritten());
-    if (parts & spDeque) timeline_.writeSection(secDeque, work_[secDeque]);
+    if (parts & spDeque) writeStorePart(secDeque, storeImage_.dequeWritten());
     clearTouched();
 }
 

@@ -99,7 +99,8 @@ void TraceWriter::writeStep(const RunHistory::StepRecord& step) {
         for (int k = 1; k < store_.stack.stackTop; ++k) stack.push_back(cellState(store_.stack.cell(k), k));
         line["stack"] = stack;
     }
-    if (section(before, RunHistory::secDeque) != section(after, RunHistory::secDeque)) {
+    if (StoreImage::dequeNumbers(section(before, RunHistory::secDeque)) !=
+        StoreImage::dequeNumbers(section(after, RunHistory::secDeque))) {
         json elements = json::array();
         for (const DequeElement* e = store_.deque.left; e; e = e->next) elements.push_back(linkOf(store_.heap, e->node));
         line["deque"] = {{"count", store_.deque.count}, {"elements", elements}};

@@ -134,6 +134,8 @@ std::string generatedProgram(unsigned seed) {
         "IF NOT EMPTY THEN POP(K);",
         "IF P <> NIL THEN INR(P);",
         "OUTL(R, O);",
+        "FOR K := 1 TO 9 DO INL(P);",
+        "OUTR(R, O);",
         "FOR K := 1 TO 3 DO INC(J);",
         "WHILE I < 5 DO INC(I);",
         "CREATE('DBFACEG'); SHOW(R);",
@@ -146,6 +148,22 @@ std::string generatedProgram(unsigned seed) {
     std::string text = "USES VARS;\nBEGIN\nI := 0; J := 1; K := 0; L := FALSE; A := 'A';\nP := NIL; Q := NIL; R := NIL;\n";
     for (int line = 0; line < 30; ++line) text += statements[random() % statements.size()] + "\n";
     return text + "END.\n";
+}
+
+// The deque grows past what its section first holds and wraps round it from
+// both ends: every step puts back the elements of its line.
+TEST_F(RunHistoryTest, TheDequeStepsBackThroughGrowingAndWrappingRoundItsSection) {
+    const std::string program = writeProgram(
+        "DEQ.TRV",
+        "USES VARS;\nBEGIN\nNEW(P); P^.INFO := 'A'; NEW(Q); Q^.INFO := 'B';\n"
+        "FOR I := 1 TO 20 DO IF ODD(I) THEN INL(P) ELSE INR(Q);\n"
+        "FOR I := 1 TO 12 DO OUTL(R, O);\n"
+        "FOR I := 1 TO 40 DO IF ODD(I) THEN INR(P) ELSE INL(Q);\n"
+        "REPEAT OUTR(R, O); UNTIL O;\nINL(Q);\nEND.\n");
+    auto dumps = runRecording(program, {});
+    ASSERT_GT(dumps.size(), 120u);
+    EXPECT_EQ(dumps.rbegin()->second["deque"]["count"], 1);
+    expectRoundTrip(dumps);
 }
 
 TEST_F(RunHistoryTest, GeneratedProgramsStepBackToTheirStartAndForwardAgain) {
