@@ -4,24 +4,22 @@
 
 namespace vetlan {
 
-// Eight bytes at a time, each mixed in by a multiply: the strings are a few
-// dozen bytes, and the hash is taken at almost every line of a run.
+// Eight bytes at a time, each mixed in by a multiply, and the high bits
+// folded down at the end: the strings are a few dozen bytes, and a hash is
+// taken wherever a run comes to a state its line has not had just before.
 std::uint64_t InternedBytes::hashOf(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t h = 0x9E3779B97F4A7C15u ^ size;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = size * kMultiplier;
     std::size_t k = 0;
     for (; k + 8 <= size; k += 8) {
         std::uint64_t w;
         std::memcpy(&w, data + k, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 29;
+        h = (h ^ w) * kMultiplier;
     }
-    if (k < size) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, data + k, size - k);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 29;
-    }
-    return h;
+    std::uint64_t tail = 0;
+    for (; k < size; ++k) tail = tail << 8 | data[k];
+    h = (h ^ tail) * kMultiplier;
+    return h ^ h >> 29;
 }
 
 bool InternedBytes::equals(std::uint32_t id, const std::uint8_t* data, std::size_t size) const {

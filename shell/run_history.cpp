@@ -84,9 +84,7 @@ void RunHistory::record(std::uint16_t error, int column) {
     writeStore();
     writeEngine();
     writeVisits();
-    std::uint8_t run[8];
-    packRun(run);
-    timeline_.writeBytes(secRun, 0, run, sizeof run);
+    writeRun();
     if (output_.stepLogEmpty()) {
         if (timeline_.endStep() && stepSink_) traceStep(error, column, before, std::string());
         return;
@@ -246,7 +244,17 @@ void RunHistory::packRun(std::uint8_t* out) const {
     out[6] = out[7] = 0;
 }
 
-void RunHistory::saveRun(ImageSection& out) const {
+// The generator moves only where a line calls RANDOM.
+void RunHistory::writeRun() {
+    if (random_.state() == randomWritten_) return;
+    randomWritten_ = random_.state();
+    std::uint8_t run[8];
+    packRun(run);
+    timeline_.writeBytes(secRun, 0, run, sizeof run);
+}
+
+void RunHistory::saveRun(ImageSection& out) {
+    randomWritten_ = random_.state();
     out.resize(8);
     packRun(out.data());
 }

@@ -115,7 +115,8 @@ private:
     void loadEngine(const StateImage& image);
     void packRun(std::uint8_t* out) const;
     std::uint16_t executionLine() const;
-    void saveRun(ImageSection& out) const;
+    void writeRun();
+    void saveRun(ImageSection& out);
     void saveScreen(ImageSection& out) const;
 
     Interpreter& engine_;
@@ -135,6 +136,7 @@ private:
     bool stepCounted_ = false;            // that line's start only counted it, clearing no counter
     bool countersClear_ = false;          // the image's loop counters are all 0
     std::uint32_t forLinesChanges_ = 0;   // the engine's count of them when work_ took its FOR lines
+    std::uint32_t randomWritten_ = 0;     // the generator's state the timeline last took
     std::function<void(const StepRecord&)> stepSink_;
 };
 
