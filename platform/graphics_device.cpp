@@ -349,7 +349,10 @@ void GraphicsDevice::plot(int x, int y, int colour, WriteMode mode) {
 void GraphicsDevice::horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode) {
     std::uint8_t* row = &framebuffer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
     auto value = static_cast<std::uint8_t>(colour & getMaxColor());
-    for (int x = x1; x <= x2; ++x) row[x] = mode == WriteMode::xorMode ? static_cast<std::uint8_t>(row[x] ^ value) : value;
+    if (mode == WriteMode::xorMode)
+        for (int x = x1; x <= x2; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ value);
+    else if (x1 <= x2)
+        std::fill(row + x1, row + x2 + 1, value);
     markDirty(x1, y, x2, y);
 }
 
@@ -375,6 +378,10 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
         horizontalSpan(a, b, y1, colour_, writeMode_);
         return;
     }
+    if (x1 == x2) {
+        verticalSpan(x1, std::max(std::min(y1, y2), clip_.y1), std::min(std::max(y1, y2), clip_.y2));
+        return;
+    }
     // The pixels the line sets inside the clip area are one run of it, and
     // the changed area is the box of that run's two ends.
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
@@ -396,6 +403,19 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
     });
     if (plotted)
         markDirty(std::min(firstX, lastX), std::min(firstY, lastY), std::max(firstX, lastX), std::max(firstY, lastY));
+}
+
+// Pixels y1..y2 of column x, all inside the clip area: the pixels a line
+// from one end to the other sets, a row's width apart.
+void GraphicsDevice::verticalSpan(int x, int y1, int y2) {
+    const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
+    const auto width = static_cast<std::size_t>(width_);
+    std::uint8_t* pixel = &framebuffer_[static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x)];
+    if (writeMode_ == WriteMode::xorMode)
+        for (int y = y1; y <= y2; ++y, pixel += width) *pixel = static_cast<std::uint8_t>(*pixel ^ value);
+    else
+        for (int y = y1; y <= y2; ++y, pixel += width) *pixel = value;
+    markDirty(x, y1, x, y2);
 }
 
 void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {

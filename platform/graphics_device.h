@@ -235,6 +235,7 @@ private:
     // Cuts a rectangle to the clip area; false when nothing is left.
     bool clip(int& x1, int& y1, int& x2, int& y2) const;
     void horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode);
+    void verticalSpan(int x, int y1, int y2);
     void drawGlyphRuns(int x, int y, std::string_view text);
     void fillSpan(int x1, int x2, int y);  // one row of a bar; the bar marks its area dirty
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);

@@ -78,10 +78,14 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+// The lower half is ASCII in both: a text of it alone is copied as it stands.
 std::string cp866ToUtf8(std::string_view cp866) {
-    std::string out;
+    std::size_t ascii = 0;
+    while (ascii < cp866.size() && static_cast<std::uint8_t>(cp866[ascii]) < 0x80) ++ascii;
+    std::string out(cp866.substr(0, ascii));
+    if (ascii == cp866.size()) return out;
     out.reserve(cp866.size() * 2);
-    for (char ch : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(ch)));
+    for (char ch : cp866.substr(ascii)) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
 

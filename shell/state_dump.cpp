@@ -7,6 +7,7 @@
 #include "platform/text_codec.h"
 #include "runtime/heap_check.h"
 #include "shell/application.h"
+#include "shell/json_text.h"
 #include "shell/state_json.h"
 
 namespace vetlan {
@@ -20,7 +21,7 @@ json editorState(const EditorWindow& editor) {
     for (const LineNode* n = editor.lines.head(); n; n = n->next) lines.push_back(cp866ToUtf8(n->text));
     if (editor.count() == 0) lines = json::array({""});
     return {{"fileName", cp866ToUtf8(editor.fileName)},
-            {"lines", lines},
+            {"lines", std::move(lines)},
             {"cursor", {{"line", editor.currentLine()}, {"column", editor.textColumn}}},
             {"executionLine", editor.execution.executionLineNumber},
             {"modified", editor.modified},
@@ -159,7 +160,7 @@ bool Application::writeState(const std::string& path) {
           {"animation", switches_.animation},
           {"warnings", switches_.warnings}}},
     };
-    return writeWholeFile(path, state.dump(2) + '\n');
+    return writeWholeFile(path, jsonText(state, 2) + '\n');
 }
 
 }  // namespace vetlan

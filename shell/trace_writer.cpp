@@ -9,6 +9,7 @@
 #include "runtime/program_screen.h"
 #include "runtime/runtime_store.h"
 #include "runtime/store_image.h"
+#include "shell/json_text.h"
 #include "shell/state_json.h"
 
 namespace vetlan {
@@ -119,7 +120,7 @@ void TraceWriter::writeStep(const RunHistory::StepRecord& step) {
         for (; l; l = l->next, ++n) screen.push_back({{"line", n}, {"text", cp866ToUtf8(l->text)}});
         line["screen"] = screen;
     }
-    const std::string text = line.dump();
+    const std::string text = jsonText(line);
     std::fprintf(file_, "%s\n", text.c_str());
 }
 

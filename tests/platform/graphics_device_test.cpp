@@ -69,6 +69,12 @@ TEST_F(GraphicsDeviceTest, LineDrawsBothEndsAndClipsAtEveryEdge) {
     EXPECT_EQ(device.getPixel(3, 0), 2);
     EXPECT_EQ(device.getPixel(3, 479), 2);
     EXPECT_EQ(countColour(2), 640 + 480 - 1);
+
+    device.setColor(5);
+    device.line(7, 30, 7, 20);  // upwards: the same pixels as downwards
+    EXPECT_EQ(device.getPixel(7, 30), 5);
+    EXPECT_EQ(device.getPixel(7, 20), 5);
+    EXPECT_EQ(countColour(5), 11);
 }
 
 TEST_F(GraphicsDeviceTest, XorTwiceRestoresTheScreen) {
