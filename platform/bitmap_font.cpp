@@ -51,6 +51,8 @@ public:
 
 }  // namespace
 
+const std::uint8_t* bitmapGlyphRows(unsigned char code) { return &detail::kBitmapFontRows[std::size_t{code} * kCell]; }
+
 const Font& bitmapFont() {
     static const BitmapFont font;
     return font;

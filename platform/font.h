@@ -31,6 +31,9 @@ public:
 };
 
 const Font& bitmapFont();
+// The 8 rows of a glyph of the bitmap font at size 1, bit 0x80 the leftmost
+// pixel: a device draws its text of that size straight from them.
+const std::uint8_t* bitmapGlyphRows(unsigned char code);
 const Font& strokedFont();
 
 }  // namespace vetlan

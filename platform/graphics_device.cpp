@@ -455,8 +455,42 @@ void GraphicsDevice::outTextXY(int x, int y, std::string_view text) {
         drawGlyphRuns(x, y, text);
         return;
     }
+    if (text_.size <= 1) {
+        drawBitmapGlyphs(x, y, text);
+        return;
+    }
     TextPainter painter(*this);
     fontOf(text_.font).drawText(painter, x, y, text, text_.size);
+}
+
+// The bitmap font at size 1, nearly all the text the windows show: each set
+// pixel of a glyph inside the clip area is written, always copied, and the
+// box of those pixels is marked, as drawing its runs would mark it.
+void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
+    constexpr int kCell = 8;
+    const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
+    const auto width = static_cast<std::size_t>(width_);
+    int boxX1 = width_, boxY1 = height_, boxX2 = -1, boxY2 = -1;
+    for (unsigned char code : text) {
+        const std::uint8_t* rows = bitmapGlyphRows(code);
+        for (int row = 0; row < kCell; ++row) {
+            const int py = y + row;
+            unsigned bits = rows[row];
+            if (bits == 0 || py < clip_.y1 || py > clip_.y2) continue;
+            std::uint8_t* line = &framebuffer_[static_cast<std::size_t>(py) * width];
+            for (int column = 0; bits != 0; ++column, bits = bits << 1 & 0xFF) {
+                const int px = x + column;
+                if (!(bits & 0x80) || px < clip_.x1 || px > clip_.x2) continue;
+                line[px] = value;
+                boxX1 = std::min(boxX1, px);
+                boxX2 = std::max(boxX2, px);
+                boxY1 = std::min(boxY1, py);
+                boxY2 = std::max(boxY2, py);
+            }
+        }
+        x += kCell;
+    }
+    if (boxX2 >= 0) markDirty(boxX1, boxY1, boxX2, boxY2);
 }
 
 // The small font's strokes are many short lines: its glyphs are drawn from

@@ -237,6 +237,7 @@ private:
     void horizontalSpan(int x1, int x2, int y, int colour, WriteMode mode);
     void verticalSpan(int x, int y1, int y2);
     void drawGlyphRuns(int x, int y, std::string_view text);
+    void drawBitmapGlyphs(int x, int y, std::string_view text);
     void fillSpan(int x1, int x2, int y);  // one row of a bar; the bar marks its area dirty
     bool loadUserDriver(std::string_view path, std::vector<VideoMode>& modes);
 
