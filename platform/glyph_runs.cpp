@@ -32,10 +32,13 @@ const std::vector<GlyphRun>& GlyphRuns::of(unsigned char code, int size) {
     if (glyphs.empty()) {
         glyphs.resize(256);
         made.assign(256, false);
+        advances_[static_cast<std::size_t>(size)].assign(256, 0);
     }
     if (!made[code]) {
         glyphs[code] = make(code, size);
         made[code] = true;
+        const char c = static_cast<char>(code);
+        advances_[static_cast<std::size_t>(size)][code] = font_.textWidth(std::string_view(&c, 1), size);
     }
     return glyphs[code];
 }

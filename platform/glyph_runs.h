@@ -5,6 +5,7 @@
 // stepping along each stroke again: a glyph's marks are whole pixels from its
 // origin, and text is drawn glyph by glyph, each a glyph's width further on.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,9 @@ public:
 
     // Size 1..kMaxSize.
     const std::vector<GlyphRun>& of(unsigned char code, int size);
-    // How far the next glyph starts.
+    // How far the next glyph starts; the glyph's runs are asked for first.
     int advance(unsigned char code, int size) const {
-        const char c = static_cast<char>(code);
-        return font_.textWidth(std::string_view(&c, 1), size);
+        return advances_[static_cast<std::size_t>(std::clamp(size, 1, kMaxSize))][code];
     }
 
 private:
@@ -39,6 +39,7 @@ private:
     const Font& font_;
     std::array<std::vector<std::vector<GlyphRun>>, kMaxSize + 1> bySize_;  // 256 glyphs once one is asked for
     std::array<std::vector<bool>, kMaxSize + 1> made_;
+    std::array<std::vector<int>, kMaxSize + 1> advances_;
 };
 
 }  // namespace vetlan

@@ -432,7 +432,17 @@ void GraphicsDevice::rectangle(int x1, int y1, int x2, int y2) {
 
 void GraphicsDevice::bar(int x1, int y1, int x2, int y2) {
     if (!paints() || !clip(x1, y1, x2, y2)) return;
-    for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
+    const FillPattern& pattern = fill_.style == kUserFill ? fill_.userPattern : kFillPatterns[fill_.style];
+    const bool solid = std::all_of(pattern.begin(), pattern.end(), [](std::uint8_t bits) { return bits == 0xFF; });
+    if (solid) {
+        // Nearly every bar the windows draw: each row one block write.
+        const auto colour = static_cast<std::uint8_t>(fill_.colour);
+        const auto width = static_cast<std::size_t>(width_);
+        std::uint8_t* row = &framebuffer_[static_cast<std::size_t>(y1) * width];
+        for (int y = y1; y <= y2; ++y, row += width) std::fill(row + x1, row + x2 + 1, colour);
+    } else {
+        for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
+    }
     markDirty(x1, y1, x2, y2);
 }
 
@@ -496,15 +506,25 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
 // The small font's strokes are many short lines: its glyphs are drawn from
 // the runs of pixels they set, cut to the clip area, always copied.
 void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
+    const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
+    const auto width = static_cast<std::size_t>(width_);
+    int boxX1 = width_, boxY1 = height_, boxX2 = -1, boxY2 = -1;
     for (unsigned char code : text) {
         for (const GlyphRun& run : strokedGlyphs_.of(code, text_.size)) {
             const int row = y + run.y;
             if (row < clip_.y1 || row > clip_.y2) continue;
             const int from = std::max(x + run.x1, clip_.x1), to = std::min(x + run.x2, clip_.x2);
-            if (from <= to) horizontalSpan(from, to, row, colour_, WriteMode::copy);
+            if (from > to) continue;
+            std::uint8_t* line = &framebuffer_[static_cast<std::size_t>(row) * width];
+            std::fill(line + from, line + to + 1, value);
+            boxX1 = std::min(boxX1, from);
+            boxX2 = std::max(boxX2, to);
+            boxY1 = std::min(boxY1, row);
+            boxY2 = std::max(boxY2, row);
         }
         x += strokedGlyphs_.advance(code, text_.size);
     }
+    if (boxX2 >= 0) markDirty(boxX1, boxY1, boxX2, boxY2);
 }
 
 int GraphicsDevice::textWidth(std::string_view text) const { return fontOf(text_.font).textWidth(text, text_.size); }
