@@ -40,6 +40,8 @@ void Timeline::clear() {
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
+    checkpointWhole_ = 0;
+    moved();
 }
 
 void Timeline::start(const StateImage& image, std::uint16_t tag) {
@@ -53,6 +55,7 @@ void Timeline::start(const StateImage& image, std::uint16_t tag) {
         checkpointWhole_ = wholes_.intern(whole.data(), whole.size());
     }
     current_ = checkpoint_;
+    moved();
 }
 
 const StateImage& Timeline::current() const {
@@ -63,8 +66,9 @@ const StateImage& Timeline::current() const {
     return current_;
 }
 
-std::uint32_t Timeline::currentWhole() const {
-    return position_ == 0 ? checkpointWhole_ : steps_[position_ - 1].whole;
+void Timeline::moved() {
+    currentTag_ = position_ == 0 ? checkpointTag_ : steps_[position_ - 1].tag;
+    currentWhole_ = position_ == 0 ? checkpointWhole_ : steps_[position_ - 1].whole;
 }
 
 // Compared with what the current position holds; bytes that differ are
@@ -236,7 +240,11 @@ bool Timeline::finishStep(std::string* sideRecord) {
     bytes_ += bytesOf(step);
     steps_.push_back(step);
     position_ = steps_.size();
+    currentTag_ = step.tag;
+    currentWhole_ = step.whole;
+    if (bytesUsed() <= budget_) return true;
     while (bytesUsed() > budget_ && steps_.size() > 1) dropOldestStep();
+    moved();
     return true;
 }
 
@@ -319,6 +327,7 @@ bool Timeline::stepBack() {
     --position_;
     current();
     apply(position_, Direction::backward, current_);
+    moved();
     wholeStale_ = false;
     return true;
 }
@@ -329,6 +338,7 @@ bool Timeline::stepForward() {
     apply(position_, Direction::forward, current_);
     wholeStale_ = false;
     ++position_;
+    moved();
     return true;
 }
 
@@ -337,6 +347,7 @@ void Timeline::backToStart() {
     current_ = checkpoint_;
     wholeStale_ = false;
     position_ = 0;
+    moved();
 }
 
 const std::string& Timeline::sideRecordOfLastStep() const {

@@ -113,7 +113,7 @@ public:
     // The image at the current position; the section kept whole is brought
     // up to date first.
     const StateImage& current() const;
-    std::uint16_t currentTag() const { return position_ == 0 ? checkpointTag_ : steps_[position_ - 1].tag; }
+    std::uint16_t currentTag() const { return currentTag_; }
     // The side record of the step that led to the current position (after a
     // step forward: the step just replayed); empty at position 0.
     const std::string& sideRecordOfLastStep() const;
@@ -172,7 +172,9 @@ private:
     }
     static constexpr std::uint32_t kNoSection = ~0u;
     bool isWhole(std::uint32_t section) const { return section == wholeSection_; }
-    std::uint32_t currentWhole() const;
+    std::uint32_t currentWhole() const { return currentWhole_; }
+    // The position changed: what it has is found again.
+    void moved();
     void apply(std::size_t stepIndex, Direction direction, StateImage& image) const;
     void dropNewerSteps();
     void dropOldestStep();
@@ -214,6 +216,8 @@ private:
     std::size_t stepFirstChange_ = 0;  // the step being written: its first change
     std::size_t stepFirstSize_ = 0;
     std::size_t position_ = 0;
+    std::uint16_t currentTag_ = 0;       // the tag at position_
+    std::uint32_t currentWhole_ = 0;     // the section kept whole at position_
     std::size_t dropped_ = 0;
     std::size_t bytes_ = 0;     // what the steps take
 };
