@@ -227,20 +227,48 @@ void StoreImage::save(const RuntimeStore& store, const Sections& out, std::uint8
     const NodeHeap& heap = store.heap;
     if (parts & spCells) saveCells(store, *out.cells, cells, values);
     if (parts & spHeap) saveHeap(heap, *out.heap);
-    if (parts & spTree) {
-        std::uint8_t slots[TreeView::kSlotCount * 3];
-        for (int s = 1; s <= TreeView::kSlotCount; ++s) {
-            const TreeSlot& t = store.treeView.slot(s);
-            std::uint8_t* r = slots + (s - 1) * 3;
-            put16(r, numberOf(heap, t.node));
-            r[2] = static_cast<std::uint8_t>((t.occupied ? 1u : 0u) | (t.fresh ? 2u : 0u));
-        }
-        ImageWriter w(*out.tree);
-        w.bytes(slots, sizeof slots);
-        w.finish();
-    }
+    if (parts & spTree) saveTree(store, *out.tree);
     if (parts & spStack) saveStack(store, *out.stack, stackEntries);
     if (parts & spDeque) saveDeque(store, *out.deque, dequeMoves);
+}
+
+// Four bytes a slot: its node's number, then its flags. Only the slots the
+// view noted as changed are written again.
+namespace {
+constexpr std::size_t kSlotBytes = 4;
+constexpr std::size_t kTreeBytes = (TreeView::kSlotCount * kSlotBytes + 7) / 8 * 8;
+void packSlot(std::uint8_t* r, const NodeHeap& heap, const TreeSlot& t) {
+    put16(r, numberOf(heap, t.node));
+    r[2] = static_cast<std::uint8_t>((t.occupied ? 1u : 0u) | (t.fresh ? 2u : 0u));
+    r[3] = 0;
+}
+}  // namespace
+
+void StoreImage::saveTree(const RuntimeStore& store, ImageSection& out) {
+    const TreeView& view = store.treeView;
+    treeWritten_.clear();
+    const bool whole = !treeValid_ || out.size() != kTreeBytes;
+    if (whole) out.assign(kTreeBytes, 0);
+    const std::uint64_t all = ~std::uint64_t{0} >> (64 - TreeView::kSlotCount);
+    const std::uint64_t noted = whole ? all : view.changedSlots() & all;
+    for (std::uint64_t bits = noted; bits != 0; bits &= bits - 1) {
+        const int s = std::countr_zero(bits) + 1;
+        const std::size_t at = static_cast<std::size_t>(s - 1) * kSlotBytes;
+        packSlot(out.data() + at, store.heap, view.slot(s));
+        if (!whole) treeWritten_.push_back({static_cast<std::uint32_t>(at / 8 * 8), static_cast<std::uint32_t>(at / 8 * 8 + 8)});
+    }
+    treeValid_ = true;
+    if (!checkTracking_ || whole) return;
+    for (std::uint64_t bits = all & ~noted; bits != 0; bits &= bits - 1) {
+        const int s = std::countr_zero(bits) + 1;
+        const std::size_t at = static_cast<std::size_t>(s - 1) * kSlotBytes;
+        std::uint8_t r[kSlotBytes];
+        packSlot(r, store.heap, view.slot(s));
+        if (std::memcmp(r, out.data() + at, kSlotBytes) == 0) continue;
+        ++untracked_;
+        std::memcpy(out.data() + at, r, kSlotBytes);
+        treeWritten_.push_back({static_cast<std::uint32_t>(at / 8 * 8), static_cast<std::uint32_t>(at / 8 * 8 + 8)});
+    }
 }
 
 // The top, then every entry's record. A push or a pop changes the top and
@@ -383,6 +411,7 @@ void StoreImage::saveDeque(const RuntimeStore& store, ImageSection& out, const D
 bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
     shownValid_ = false;
     dequeValid_ = false;
+    treeValid_ = false;
     NodeHeap& heap = store.heap;
     TreeView& view = store.treeView;
     // The old picture goes first, while its slots still say what is drawn.
@@ -422,6 +451,7 @@ bool StoreImage::restore(RuntimeStore& store, const ConstSections& in) {
         const std::uint32_t flags = treeIn.u8();
         t.occupied = flags & 1u;
         t.fresh = flags & 2u;
+        treeIn.u8();
         t.lLinkDrawn = t.rLinkDrawn = false;
         t.lLinkShown = t.rLinkShown = nullptr;
     }

@@ -86,6 +86,7 @@ public:
     const std::vector<Timeline::ByteRange>& cellsWritten() const { return cellsWritten_; }
     const std::vector<Timeline::ByteRange>& stackWritten() const { return stackWritten_; }
     const std::vector<Timeline::ByteRange>& dequeWritten() const { return dequeWritten_; }
+    const std::vector<Timeline::ByteRange>& treeWritten() const { return treeWritten_; }
     // Puts every part back as the sections say and redraws the cells, the tree
     // area and the stack. False, with the store left as reset, when a section
     // cannot be read.
@@ -125,6 +126,7 @@ private:
     bool moveDeque(const RuntimeStore& store, ImageSection& out, const DequeMoves& moves);
     void putRingNumber(ImageSection& out, std::uint32_t place, std::uint16_t number);
     void saveStack(const RuntimeStore& store, ImageSection& out, std::uint16_t entries);
+    void saveTree(const RuntimeStore& store, ImageSection& out);
     void takeDeque(const RuntimeStore& store, ImageSection& out);
 
     // The nodes as the heap section last showed them: a line changes few of
@@ -136,12 +138,14 @@ private:
     std::uint32_t ringLeft_ = 0;
     std::uint32_t ringCount_ = 0;
     bool dequeValid_ = false;
+    bool treeValid_ = false;  // the tree's section holds every slot as the view last noted them
     bool checkTracking_ = false;
     int untracked_ = 0;
     std::vector<Timeline::ByteRange> heapWritten_;
     std::vector<Timeline::ByteRange> cellsWritten_;
     std::vector<Timeline::ByteRange> stackWritten_;
     std::vector<Timeline::ByteRange> dequeWritten_;
+    std::vector<Timeline::ByteRange> treeWritten_;
 };
 
 }  // namespace vetlan

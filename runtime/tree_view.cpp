@@ -101,15 +101,14 @@ void TreeView::placeSubtree(Node* n, int s) {
     if (!n || n->refCount <= 0 || !n->alive || s > kSlotCount || !heap_.isTableNode(n)) return;
     occupyNew(s);
     slot(s).node = n;
+    noteSlotChanged(s);
     n->slot = static_cast<std::uint8_t>(s);
+    heap_.noteChanged(n);
     placeSubtree(n->lLink, 2 * s);
     placeSubtree(n->rLink, 2 * s + 1);
 }
 
-void TreeView::placeTree(Node* root) {
-    heap_.noteAllChanged();
-    placeSubtree(root, 1);
-}
+void TreeView::placeTree(Node* root) { placeSubtree(root, 1); }
 
 void TreeView::relayout(Node* root) {
     clearAllSlots();
@@ -122,13 +121,12 @@ void TreeView::redrawCellsNaming(const Node* node) {
 }
 
 // A node placed twice ends with the highest of its slots, where its markers go.
-// That moves the slots of the nodes: all are noted as changed.
 void TreeView::redrawAllSlots() {
-    heap_.noteAllChanged();
     for (int s = 1; s <= kSlotCount; ++s) {
         drawSlot(s);
         if (Node* n = slot(s).node) {
             n->slot = static_cast<std::uint8_t>(s);
+            heap_.noteChanged(n);
             redrawCellsNaming(n);
         }
     }
@@ -138,6 +136,7 @@ void TreeView::occupyNew(int s) {
     TreeSlot& t = slot(s);
     t.occupied = true;
     t.fresh = true;
+    noteSlotChanged(s);
     drawSlot(s);
 }
 
@@ -185,7 +184,10 @@ void TreeView::drawSlotContent(int s) {
     TreeSlot& t = slot(s);
     if (heap_.drawingSuspended) return;
     const Node* n = t.node;
-    if (t.fresh && heap_.isLive(n) && (n->infoSet || n->lLinkSet || n->rLinkSet)) t.fresh = false;
+    if (t.fresh && heap_.isLive(n) && (n->infoSet || n->lLinkSet || n->rLinkSet)) {
+        t.fresh = false;
+        noteSlotChanged(s);
+    }
     PointerHidden hidden(context_.input);
     const ClipScope clipped = insideWindow();
     GraphicsDevice& device = context_.device;
@@ -212,6 +214,7 @@ void TreeView::clearSlot(int s) {
     if (t.rLinkDrawn) toggleLinkLine(s, LinkSide::right);
     if (t.lLinkDrawn) toggleLinkLine(s, LinkSide::left);
     t.occupied = false;
+    noteSlotChanged(s);
     {
         PointerHidden hidden(context_.input);
         const ClipScope clipped = insideWindow();

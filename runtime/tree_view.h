@@ -56,7 +56,7 @@ public:
 
     // --- Layout -------------------------------------------------------------------
     void clearAllSlots();
-    // Placing moves the slots of the tree's nodes: all are noted as changed.
+    // Placing moves the slots of the tree's nodes: each is noted as changed.
     void placeTree(Node* root);
     void redrawAllSlots();
     // Clear all slots, place from `root`, redraw.
@@ -83,6 +83,14 @@ public:
     void toggleNodeMarker(VariableCell& cell);
     // After a link assignment: every shown marker off, then on at its node's slot.
     void refreshMarkers();
+
+    // The slots whose node, occupation or freshness changed since the
+    // timeline last took them, bit s - 1 for slot s: a line changes few of
+    // the 63, and only those are written again.
+    std::uint64_t changedSlots() const { return changedSlots_; }
+    void forgetSlotChanges() { changedSlots_ = 0; }
+    void noteAllSlotsChanged() { changedSlots_ = ~std::uint64_t{0}; }
+    void noteSlotChanged(int s) { changedSlots_ |= std::uint64_t{1} << (s - 1); }
     // Where the marker of cell `cellIndex` stands beside slot s; none when that
     // cell has no place there.
     std::optional<Rect> markerRect(int s, int cellIndex) const;
@@ -103,6 +111,7 @@ private:
     NodeHeap& heap_;
     ProgramVariables& variables_;
     std::array<TreeSlot, kSlotCount> slots_;
+    std::uint64_t changedSlots_ = ~std::uint64_t{0};
 };
 
 }  // namespace vetlan

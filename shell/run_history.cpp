@@ -105,8 +105,10 @@ void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& be
 void RunHistory::recordWhole(std::uint16_t error, int column) {
     // What changed during the pause is not known: every node is compared.
     store_.heap.noteAllChanged();
+    store_.treeView.noteAllSlotsChanged();
     storeImage_.save(store_, storeSections(), spAllParts, kAllCellBits);
     store_.heap.forgetChanges();
+    store_.treeView.forgetSlotChanges();
     clearTouched();
     engine_.packSession(work_[secEngine]);
     engine_.packForLines(work_[secForLines]);
@@ -152,10 +154,11 @@ void RunHistory::writeStore() {
         storeImage_.save(store_, storeSections(), packed, port_.touchedCells, port_.touchedValues, &port_.dequeMoves,
                          port_.touchedStack);
     if (parts & spHeap) store_.heap.forgetChanges();
+    if (parts & spTree) store_.treeView.forgetSlotChanges();
     if (valuesOnly) writeValues(port_.touchedValues);
     else if (parts & spCells) writeStorePart(secCells, storeImage_.cellsWritten());
     if (parts & spHeap) writeStorePart(secHeap, storeImage_.heapWritten());
-    if (parts & spTree) timeline_.writeSection(secTree, work_[secTree]);
+    if (parts & spTree) writeStorePart(secTree, storeImage_.treeWritten());
     if (parts & spStack) writeStorePart(secStack, storeImage_.stackWritten());
     if (parts & spDeque) writeStorePart(secDeque, storeImage_.dequeWritten());
     clearTouched();

@@ -135,6 +135,8 @@ std::string generatedProgram(unsigned seed) {
         "IF P <> NIL THEN INR(P);",
         "OUTL(R, O);",
         "FOR K := 1 TO 9 DO INL(P);",
+        "NEW(Q);",
+        "IF Q <> NIL THEN Q^.INFO := A;",
         "OUTR(R, O);",
         "FOR K := 1 TO 3 DO INC(J);",
         "WHILE I < 5 DO INC(I);",
