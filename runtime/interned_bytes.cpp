@@ -22,11 +22,6 @@ std::uint64_t InternedBytes::hashOf(const std::uint8_t* data, std::size_t size) 
     return h ^ h >> 29;
 }
 
-bool InternedBytes::equals(std::uint32_t id, const std::uint8_t* data, std::size_t size) const {
-    const ImageSection& b = entries_[id].bytes;
-    return b.size() == size && (size == 0 || std::memcmp(b.data(), data, size) == 0);
-}
-
 std::uint32_t InternedBytes::intern(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t hash = hashOf(data, size);
     if (!slots_.empty()) {

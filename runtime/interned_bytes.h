@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "runtime/state_image.h"
@@ -22,7 +23,10 @@ public:
     // One holder fewer; the last one frees the bytes and their number.
     void release(std::uint32_t id);
     const ImageSection& bytes(std::uint32_t id) const { return entries_[id].bytes; }
-    bool equals(std::uint32_t id, const std::uint8_t* data, std::size_t size) const;
+    bool equals(std::uint32_t id, const std::uint8_t* data, std::size_t size) const {
+        const ImageSection& b = entries_[id].bytes;
+        return b.size() == size && (size == 0 || std::memcmp(b.data(), data, size) == 0);
+    }
     // One more holder for `id` when it stands for these bytes now; `id` may
     // be any number, one given out and freed since among them.
     bool holdIfEquals(std::uint32_t id, const std::uint8_t* data, std::size_t size) {

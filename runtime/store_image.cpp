@@ -120,15 +120,7 @@ void loadNode(ImageReader& in, NodeHeap& heap, Node& n) {
 
 }  // namespace
 
-// hasValue, a zero, the pointer's node number, the scalar.
-void StoreImage::packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& c) {
-    r[0] = c.hasValue ? 1 : 0;
-    r[1] = 0;
-    put16(r + 2, numberOf(heap, c.value.node));
-    const auto scalar = static_cast<std::uint32_t>(c.value.scalar);
-    put16(r + 4, scalar & 0xFFFF);
-    put16(r + 6, scalar >> 16);
-}
+std::uint32_t StoreImage::nodeNumber(const NodeHeap& heap, const Node* p) { return numberOf(heap, p); }
 
 void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
     static_assert(NodeHeap::kNodeCount == 256);

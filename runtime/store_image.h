@@ -7,6 +7,7 @@
 #include <array>
 
 #include "runtime/node.h"
+#include "runtime/variable_cell.h"
 #include "runtime/state_image.h"
 #include "runtime/timeline.h"
 
@@ -14,7 +15,6 @@ namespace vetlan {
 
 class NodeHeap;
 class RuntimeStore;
-class VariableCell;
 
 // The parts of the store, as bits: which sections a save writes anew.
 enum StorePart : std::uint8_t {
@@ -111,8 +111,23 @@ public:
         return kHeaderBytes + static_cast<std::size_t>(cell - 1) * kCellBytes;
     }
     // A cell's value as the first word of its record (8 bytes at `r`): an
-    // assignment of a plain value changes this word alone.
-    static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell);
+    // assignment of a plain value changes this word alone. Written at every
+    // line that gives one: hasValue, a zero, the pointer's node number, the
+    // scalar.
+    static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell) {
+        const std::uint32_t number = cell.value.node ? nodeNumber(heap, cell.value.node) : 0;
+        const auto scalar = static_cast<std::uint32_t>(cell.value.scalar);
+        r[0] = cell.hasValue ? 1 : 0;
+        r[1] = 0;
+        r[2] = static_cast<std::uint8_t>(number & 0xFF);
+        r[3] = static_cast<std::uint8_t>(number >> 8 & 0xFF);
+        r[4] = static_cast<std::uint8_t>(scalar & 0xFF);
+        r[5] = static_cast<std::uint8_t>(scalar >> 8 & 0xFF);
+        r[6] = static_cast<std::uint8_t>(scalar >> 16 & 0xFF);
+        r[7] = static_cast<std::uint8_t>(scalar >> 24);
+    }
+    // The number a pointer is written as.
+    static std::uint32_t nodeNumber(const NodeHeap& heap, const Node* p);
     // The node numbers of the deque from its left end, as its section holds
     // them; none when the section is not one a save gives.
     static std::vector<std::uint16_t> dequeNumbers(const ImageSection& deque);

@@ -83,8 +83,9 @@ void RunHistory::record(std::uint16_t error, int column) {
     timeline_.writeTag(executionLine());
     writeStore();
     writeEngine();
-    writeVisits();
-    writeRun();
+    // Most lines count no loop and call no RANDOM: those are asked here.
+    if (stepCounted_ || !countersClear_) writeVisits();
+    if (random_.state() != randomWritten_) writeRun();
     if (output_.stepLogEmpty()) {
         if (timeline_.endStep() && stepSink_) traceStep(error, column, before, std::string());
         return;
@@ -249,7 +250,6 @@ void RunHistory::packRun(std::uint8_t* out) const {
 
 // The generator moves only where a line calls RANDOM.
 void RunHistory::writeRun() {
-    if (random_.state() == randomWritten_) return;
     randomWritten_ = random_.state();
     std::uint8_t run[8];
     packRun(run);
