@@ -71,8 +71,8 @@ void Timeline::moved() {
     currentWhole_ = position_ == 0 ? checkpointWhole_ : steps_[position_ - 1].whole;
 }
 
-// Compared with what the current position holds; bytes that differ are
-// interned, and the step names them.
+// Tried against the contents the last step with this tag named, then against
+// the current position's; other bytes are interned, and the step names them.
 void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
     if (wholeSection_ == kNoSection || !started_) return;
     if (wholeChanged_) {

@@ -3,12 +3,12 @@
 // forward through it. A step keeps only what the line changed: the 8-byte words
 // of the state image that differ, as the bits that flipped, plus a side record
 // its owner fills (the text the line wrote); one small section that changes at
-// almost every step may be kept whole instead, each of its contents once. The image of the oldest step
-// kept is the checkpoint every step is counted from; when the history outgrows
-// its byte budget the oldest steps are folded into that checkpoint and
-// forgotten. Each position also has a tag of 16 bits (the environment's
-// execution line), kept in the step itself: it changes at every step, and a
-// word of change for it would cost more than the step.
+// almost every step may be kept whole instead, each of its contents once. The
+// image of the oldest step kept is the checkpoint every step is counted from;
+// when the history outgrows its byte budget the oldest steps are folded into
+// that checkpoint and forgotten. Each position also has a tag of 16 bits (the
+// environment's execution line), kept in the step itself: it changes at every
+// step, and a word of change for it would cost more than the step.
 
 #include <array>
 #include <cstddef>
@@ -30,9 +30,9 @@ public:
     explicit Timeline(std::size_t byteBudget = kDefaultBudget) : budget_(byteBudget) {}
 
     // The section that is kept whole at every step instead of by the words
-    // that changed: for state that changes at almost every step and is small,
-    // where comparing would cost more than a copy. Set before the history
-    // starts.
+    // that changed: for state that is small, changes at almost every step and
+    // takes few contents, each then kept once and named by the steps. Set
+    // before the history starts.
     void keepWhole(std::uint32_t section) { wholeSection_ = section; }
     // The section kept whole holds these bytes now.
     void writeWhole(const std::uint8_t* data, std::size_t size);
