@@ -310,16 +310,21 @@ void GraphicsDevice::setTextStyle(int font, int size) {
 // ---------------------------------------------------------------------------
 // Primitives
 
-void GraphicsDevice::markDirty(int x1, int y1, int x2, int y2) {
-    if (dirty_.empty()) {
-        dirty_ = {x1, y1, x2, y2};
+namespace {
+// The box grows to take in x1..x2, y1..y2; an empty box becomes that.
+void growBox(DirtyRect& box, int x1, int y1, int x2, int y2) {
+    if (box.empty()) {
+        box = {x1, y1, x2, y2};
         return;
     }
-    dirty_.x1 = std::min(dirty_.x1, x1);
-    dirty_.y1 = std::min(dirty_.y1, y1);
-    dirty_.x2 = std::max(dirty_.x2, x2);
-    dirty_.y2 = std::max(dirty_.y2, y2);
+    box.x1 = std::min(box.x1, x1);
+    box.y1 = std::min(box.y1, y1);
+    box.x2 = std::max(box.x2, x2);
+    box.y2 = std::max(box.y2, y2);
 }
+}  // namespace
+
+void GraphicsDevice::markDirty(int x1, int y1, int x2, int y2) { growBox(dirty_, x1, y1, x2, y2); }
 
 void GraphicsDevice::setClipArea(int x1, int y1, int x2, int y2) {
     clip_ = {std::max(x1, 0), std::max(y1, 0), std::min(x2, width_ - 1), std::min(y2, height_ - 1)};
@@ -480,7 +485,7 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
     constexpr int kCell = 8;
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
     const auto width = static_cast<std::size_t>(width_);
-    int boxX1 = width_, boxY1 = height_, boxX2 = -1, boxY2 = -1;
+    DirtyRect box;
     for (unsigned char code : text) {
         const std::uint8_t* rows = bitmapGlyphRows(code);
         for (int row = 0; row < kCell; ++row) {
@@ -488,19 +493,19 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
             unsigned bits = rows[row];
             if (bits == 0 || py < clip_.y1 || py > clip_.y2) continue;
             std::uint8_t* line = &framebuffer_[static_cast<std::size_t>(py) * width];
+            int first = width_, last = -1;
             for (int column = 0; bits != 0; ++column, bits = bits << 1 & 0xFF) {
                 const int px = x + column;
                 if (!(bits & 0x80) || px < clip_.x1 || px > clip_.x2) continue;
                 line[px] = value;
-                boxX1 = std::min(boxX1, px);
-                boxX2 = std::max(boxX2, px);
-                boxY1 = std::min(boxY1, py);
-                boxY2 = std::max(boxY2, py);
+                first = std::min(first, px);
+                last = px;
             }
+            if (last >= 0) growBox(box, first, py, last, py);
         }
         x += kCell;
     }
-    if (boxX2 >= 0) markDirty(boxX1, boxY1, boxX2, boxY2);
+    if (!box.empty()) markDirty(box.x1, box.y1, box.x2, box.y2);
 }
 
 // The small font's strokes are many short lines: its glyphs are drawn from
@@ -508,7 +513,7 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
 void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
     const auto width = static_cast<std::size_t>(width_);
-    int boxX1 = width_, boxY1 = height_, boxX2 = -1, boxY2 = -1;
+    DirtyRect box;
     for (unsigned char code : text) {
         for (const GlyphRun& run : strokedGlyphs_.of(code, text_.size)) {
             const int row = y + run.y;
@@ -517,14 +522,11 @@ void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
             if (from > to) continue;
             std::uint8_t* line = &framebuffer_[static_cast<std::size_t>(row) * width];
             std::fill(line + from, line + to + 1, value);
-            boxX1 = std::min(boxX1, from);
-            boxX2 = std::max(boxX2, to);
-            boxY1 = std::min(boxY1, row);
-            boxY2 = std::max(boxY2, row);
+            growBox(box, from, row, to, row);
         }
         x += strokedGlyphs_.advance(code, text_.size);
     }
-    if (boxX2 >= 0) markDirty(boxX1, boxY1, boxX2, boxY2);
+    if (!box.empty()) markDirty(box.x1, box.y1, box.x2, box.y2);
 }
 
 int GraphicsDevice::textWidth(std::string_view text) const { return fontOf(text_.font).textWidth(text, text_.size); }

@@ -31,6 +31,12 @@ Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
     return &heap.node(static_cast<int>(number - 1));
 }
 
+// The whole word of a section around byte `at`: the place a timeline compares.
+Timeline::ByteRange wordAround(std::size_t at) {
+    const auto word = static_cast<std::uint32_t>(at / 8 * 8);
+    return {word, word + 8};
+}
+
 void put16(std::uint8_t* at, std::uint32_t v) {
     at[0] = static_cast<std::uint8_t>(v & 0xFF);
     at[1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
@@ -247,7 +253,7 @@ void StoreImage::saveTree(const RuntimeStore& store, ImageSection& out) {
         const int s = std::countr_zero(bits) + 1;
         const std::size_t at = static_cast<std::size_t>(s - 1) * kSlotBytes;
         packSlot(out.data() + at, store.heap, view.slot(s));
-        if (!whole) treeWritten_.push_back({static_cast<std::uint32_t>(at / 8 * 8), static_cast<std::uint32_t>(at / 8 * 8 + 8)});
+        if (!whole) treeWritten_.push_back(wordAround(at));
     }
     treeValid_ = true;
     if (!checkTracking_ || whole) return;
@@ -259,7 +265,7 @@ void StoreImage::saveTree(const RuntimeStore& store, ImageSection& out) {
         if (std::memcmp(r, out.data() + at, kSlotBytes) == 0) continue;
         ++untracked_;
         std::memcpy(out.data() + at, r, kSlotBytes);
-        treeWritten_.push_back({static_cast<std::uint32_t>(at / 8 * 8), static_cast<std::uint32_t>(at / 8 * 8 + 8)});
+        treeWritten_.push_back(wordAround(at));
     }
 }
 
@@ -326,8 +332,7 @@ void StoreImage::takeDeque(const RuntimeStore& store, ImageSection& out) {
 void StoreImage::putRingNumber(ImageSection& out, std::uint32_t place, std::uint16_t number) {
     const std::size_t at = kHeaderBytes + std::size_t{place} * 2;
     put16(out.data() + at, number);
-    const std::size_t word = at / 8 * 8;
-    dequeWritten_.push_back({static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(word + 8)});
+    dequeWritten_.push_back(wordAround(at));
 }
 
 // The moves at the ends, made on the section; false when the ring is full or
