@@ -3,6 +3,7 @@
 // forLines, the FOR lines whose initial assignment has already run.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/interpreter.h"
 
@@ -21,11 +22,13 @@ void Interpreter::openConstruct(Opcode kind) {
     emit(kind, 0);
     if (errorFlag_) return;
     constructStack_[static_cast<std::size_t>(++constructTop_)] = ConstructEntry{.kind = kind, .count = 0, .line = lineNumber_};
+    logSession(scPushConstruct, kind | std::uint64_t{static_cast<std::uint16_t>(lineNumber_)} << 8, 3);
 }
 
 Opcode Interpreter::popConstruct() {
     if (errorFlag_ || constructTop_ == 0) return Opcode{};
     lastPopped_ = constructStack_[static_cast<std::size_t>(constructTop_--)];
+    logSession(scPopConstruct);
     return lastPopped_.kind;
 }
 
@@ -37,6 +40,7 @@ bool Interpreter::closeConstruct(Opcode marker, int threshold) {
     emit(marker, top.line);
     if (errorFlag_) return false;
     --constructTop_;
+    logSession(scPopConstruct);
     if (marker == opEndWhile || marker == opEndFor) recordLoopExit();
     return true;
 }
@@ -83,7 +87,15 @@ void Interpreter::pushFor(std::string_view name, TokenCode direction) {
         compileError(ecLargeProg);
         return;
     }
-    forStack_[static_cast<std::size_t>(forCount_++)] = ForEntry{ShortText<kIdentLength>(name), direction, lineNumber_};
+    const ForEntry& entry = forStack_[static_cast<std::size_t>(forCount_++)] =
+        ForEntry{ShortText<kIdentLength>(name), direction, lineNumber_};
+    logSession(scPushFor,
+               direction | std::uint64_t{static_cast<std::uint16_t>(lineNumber_)} << 8 |
+                   std::uint64_t{entry.name.size()} << 24,
+               4);
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, entry.name.view().data(), entry.name.size());
+    logSession(scForName, bytes, 4);
 }
 
 // v := v + 1 for TO, v := v - 1 for DOWNTO, before the FOR's end marker.
@@ -92,6 +104,7 @@ void Interpreter::emitForStep() {
     // sets both stacks back together, so an entry is always there.
     if (forCount_ == 0) return;
     const ForEntry& loop = forStack_[static_cast<std::size_t>(--forCount_)];
+    logSession(scPopFor);
     int v = lookupVariable(loop.name.view());
     if (v == 0 || store_.cellType(v) != CellType::Int) {
         compileError(ecNoIntVar);

@@ -69,8 +69,8 @@ void Interpreter::finishStatement(TokenCode first) {
             compileError(ecNoSemicolon);
     }
     closeFinished(1);
-    prevEndedAtEol_ = token_ == tkEndOfLine;
-    if (constructTop_ > 0) countStatement(constructStack_[static_cast<std::size_t>(constructTop_)]);
+    setPrevEndedAtEol(token_ == tkEndOfLine);
+    if (constructTop_ > 0) countStatement();
     forgetFailedForLine();
     if (errorFlag_) restoreLineStart();
 }
@@ -240,7 +240,7 @@ void Interpreter::compileEmptyStatement(TokenSet) {
 
 // BEGIN
 void Interpreter::compileBegin(TokenSet) {
-    bodyStarted_ = true;
+    setBodyStarted(true);
     openConstruct(opBegin);
 }
 
@@ -256,10 +256,10 @@ void Interpreter::compileEnd(TokenSet) {
     closeAll();
     if (errorFlag_ || constructTop_ != 0) return;
     // The program's final END: a following full stop ends the run after this line.
-    bodyStarted_ = false;
+    setBodyStarted(false);
     if (token_ == tkPeriod) {
         token_ = tkSemicolon;
-        endLine_ = lineNumber_;
+        setEndLine(lineNumber_);
     }
 }
 
@@ -576,6 +576,7 @@ void Interpreter::compileDeclarationGroup() {
             compileError(ecExist);
             break;
         }
+        if (!varSeen_) logSession(scVarSeen, 1, 1);
         varSeen_ = true;
         store_.setCellLabel(next, identText_.view());
         lastNamed = next;
@@ -624,6 +625,7 @@ void Interpreter::compileUses(TokenSet) {
         compileError(ecUnknownIdent);
         return;
     }
+    if (!usesSeen_) logSession(scUsesSeen, 1, 1);
     usesSeen_ = true;
     for (int cell = 1; cell <= VariableStore::kCellCount; ++cell) {
         const StandardDeclaration& standard = kStandardVariables[static_cast<std::size_t>(cell - 1)];

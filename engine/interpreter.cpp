@@ -36,6 +36,7 @@ void Interpreter::resetSession() {
     varSeen_ = false;
     bodyStarted_ = false;
     endLine_ = 2;
+    sessionLogKnown_ = false;
     clearLineCounters();
     runActive_ = false;
     codeActive_ = false;
@@ -67,6 +68,7 @@ void Interpreter::prepareLine(std::int16_t line) {
     // next line from being upper-cased.
     rawChars_ = false;
     loopExitCount_ = 0;
+    firstLoggedExit_ = 0;
     saveLineStart();
 }
 
@@ -146,6 +148,7 @@ void Interpreter::saveLineStart() {
 // After a compile error the line can be corrected and run again from its start,
 // with the constructs, the FOR loops and the executor's markers open as they were.
 void Interpreter::restoreLineStart() {
+    sessionLogKnown_ = false;
     restoreConstructs(lineStart_.constructs);
     controlStack_ = lineStart_.controlStack;
     controlTop_ = lineStart_.controlTop;
@@ -163,6 +166,7 @@ void Interpreter::recordLoopExit() {
     exit.instruction = static_cast<std::int16_t>(code_.codeCount - 1);
     captureConstructs(exit.constructs);
     exit.endLine = endLine_;
+    logSession(scLoopExitKept, static_cast<std::uint64_t>(loopExitCount_ - 1), 1);
 }
 
 // The loop's line starts again as it started before: at the start of a line,
@@ -174,6 +178,10 @@ void Interpreter::restoreLoopExit(std::int16_t instruction) {
         restoreConstructs(exit.constructs);
         endLine_ = exit.endLine;
         prevEndedAtEol_ = true;
+        if (i >= firstLoggedExit_)
+            logSession(scLoopExitRestored, static_cast<std::uint64_t>(i), 1);
+        else
+            sessionLogKnown_ = false;
         return;
     }
 }

@@ -19,6 +19,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +136,23 @@ public:
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);
+    // The changes of the state between lines since forgetSessionChanges, in
+    // bytes, as words whose last one is filled out with zeros: each change
+    // names what changed and the value written. From the same state the same
+    // words lead to the same state, so the timeline finds the state a line
+    // leads to without packing it. Not known after what sets the state at
+    // once (a reset, a restore, a compile error setting the line back) or
+    // after more changes than the log holds.
+    bool sessionChangesKnown() const { return sessionLogKnown_; }
+    std::span<const std::uint64_t> sessionChanges() {
+        std::memset(sessionLogBytes() + sessionLogSize_, 0, 8);
+        return {sessionLog_.data(), static_cast<std::size_t>(sessionLogSize_ + 7) / 8};
+    }
+    void forgetSessionChanges() {
+        sessionLogSize_ = 0;
+        sessionLogKnown_ = true;
+        firstLoggedExit_ = loopExitCount_;
+    }
     // Told at every line start; null: nobody.
     void setLineObserver(LineObserver* observer) { lineObserver_ = observer; }
     // Every line counts as not yet started in this run.
@@ -314,8 +333,11 @@ private:
     void openConstruct(Opcode kind);
     Opcode popConstruct();
     static constexpr std::int16_t kCountedStatements = 3;
-    static void countStatement(ConstructEntry& entry) {
-        if (entry.count < kCountedStatements) ++entry.count;
+    void countStatement() {
+        ConstructEntry& top = constructStack_[static_cast<std::size_t>(constructTop_)];
+        if (top.count == kCountedStatements) return;
+        ++top.count;
+        logSession(scCountStatement);
     }
     bool closeConstruct(Opcode marker, int threshold);
     void closePasses(int threshold, LineEnd lineEnd);
@@ -328,6 +350,60 @@ private:
     void removeForLine(std::int16_t line);
     void removeForLinesAbove(std::int16_t line);
     void forgetFailedForLine();
+
+    // The session log (session_state.cpp): each change of the state between
+    // lines, as a kind in the low byte and the value written above it.
+    enum SessionChange : std::uint8_t {
+        scPushConstruct = 1,  // kind, line
+        scPopConstruct,
+        scCountStatement,     // of the top construct
+        scPushFor,            // direction, line, name length
+        scForName,            // the pushed FOR's name, its bytes
+        scPopFor,
+        scPushControl,        // kind; its skip is the skip mode's
+        scPopControl,
+        scSkipping,           // the new value, for this and the flags below
+        scEndedAtEol,
+        scBodyStarted,
+        scUsesSeen,
+        scVarSeen,
+        scEndLine,
+        scLoopExitKept,       // its number on the line
+        scLoopExitRestored,
+    };
+    // Each change is its kind's byte and `valueBytes` bytes of its value,
+    // written as one word of which the next change writes over the rest.
+    static constexpr int kSessionLogBytes = 64;
+    void logSession(SessionChange change, std::uint64_t value = 0, int valueBytes = 0) {
+        if (sessionLogSize_ + 8 > kSessionLogBytes) {
+            sessionLogKnown_ = false;
+            return;
+        }
+        const std::uint64_t word = change | value << 8;
+        std::memcpy(sessionLogBytes() + sessionLogSize_, &word, 8);
+        sessionLogSize_ += 1 + valueBytes;
+    }
+    unsigned char* sessionLogBytes() { return reinterpret_cast<unsigned char*>(sessionLog_.data()); }
+    void setSkipping(bool on) {
+        if (skipping_ == on) return;
+        skipping_ = on;
+        logSession(scSkipping, on, 1);
+    }
+    void setPrevEndedAtEol(bool on) {
+        if (prevEndedAtEol_ == on) return;
+        prevEndedAtEol_ = on;
+        logSession(scEndedAtEol, on, 1);
+    }
+    void setBodyStarted(bool on) {
+        if (bodyStarted_ == on) return;
+        bodyStarted_ = on;
+        logSession(scBodyStarted, on, 1);
+    }
+    void setEndLine(std::int16_t line) {
+        if (endLine_ == line) return;
+        endLine_ = line;
+        logSession(scEndLine, static_cast<std::uint16_t>(line), 2);
+    }
 
     // Expressions (compiler_expressions.cpp)
     bool checkToken(TokenSet set, ErrorCode code);
@@ -494,6 +570,15 @@ private:
     int evalTop_ = 0;
     std::array<std::int16_t, kTypeStackCapacity + 1> typeStack_{};   // entries 1..500
     int typeTop_ = 0;
+
+    // What changed in the state between lines since the timeline last took
+    // it; a word more, for the zeros after the last change.
+    std::array<std::uint64_t, kSessionLogBytes / 8 + 1> sessionLog_{};
+    int sessionLogSize_ = 0;  // bytes
+    bool sessionLogKnown_ = false;
+    // Loop exits kept before the log was last forgotten: restoring one of
+    // those depends on more than the log names.
+    int firstLoggedExit_ = 0;
 };
 
 }  // namespace vetlan

@@ -19,7 +19,7 @@ void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
     if (lineObserver_) lineObserver_->lineStarting();
     std::int16_t line = text_.executionLineNumber();
     prepareLine(line);
-    endLine_ = end;
+    setEndLine(end);
     runActive_ = true;
     if (text_.continuousRun() && line >= 0 && line <= kLastCountedLine) {
         // The counter is a byte: after the error a continued run counts the
@@ -146,6 +146,7 @@ void Interpreter::pushControl(std::uint8_t kind) {
         return;
     }
     controlStack_[static_cast<std::size_t>(++controlTop_)] = ControlEntry{kind, skipping_};
+    logSession(scPushControl, kind, 1);
 }
 
 // Removes the top entry and returns its kind (0 from the empty stack); skipping
@@ -154,6 +155,7 @@ std::uint8_t Interpreter::popControl() {
     if (controlTop_ == 0) return 0;
     std::uint8_t kind = controlStack_[static_cast<std::size_t>(controlTop_--)].kind;
     skipping_ = controlStack_[static_cast<std::size_t>(controlTop_)].skip;
+    logSession(scPopControl);
     return kind;
 }
 
@@ -184,7 +186,7 @@ void Interpreter::executeMarker(const Instruction& instruction) {
     case opWhile:
     case opFor:
         if (!takeCondition(condition)) break;
-        skipping_ = !condition;
+        setSkipping(!condition);
         pushControl(instruction.op);
         break;
     case opEndIf: popControlExpecting(opIf, ecNoIfForElse2); break;
@@ -195,7 +197,7 @@ void Interpreter::executeMarker(const Instruction& instruction) {
             runError(ecNoIfForElse2);
             break;
         }
-        skipping_ = skipping_ || !thenSkipped;
+        setSkipping(skipping_ || !thenSkipped);
         pushControl(opElse);
         break;
     }

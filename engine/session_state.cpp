@@ -151,6 +151,7 @@ void Interpreter::restoreSession(const SessionState& state) {
     bodyStarted_ = state.bodyStarted;
     prevEndedAtEol_ = state.prevEndedAtEol;
     endLine_ = state.endLine;
+    sessionLogKnown_ = false;
     lineVisits_ = state.lineVisits;
     lineVisitsClear_ = false;  // not known: the next clearing clears them
     runActive_ = false;

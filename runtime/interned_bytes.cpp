@@ -91,6 +91,7 @@ void InternedBytes::release(std::uint32_t id) {
     }
     bytesUsed_ -= costOf(e);
     e.bytes = ImageSection();
+    ++e.generation;
     freeIds_.push_back(id);
 }
 

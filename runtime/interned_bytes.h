@@ -27,10 +27,14 @@ public:
         const ImageSection& b = entries_[id].bytes;
         return b.size() == size && (size == 0 || std::memcmp(b.data(), data, size) == 0);
     }
-    // One more holder for `id` when it stands for these bytes now; `id` may
-    // be any number, one given out and freed since among them.
-    bool holdIfEquals(std::uint32_t id, const std::uint8_t* data, std::size_t size) {
-        if (id >= entries_.size() || entries_[id].holders == 0 || !equals(id, data, size)) return false;
+    // How often the number `id` has been freed: a number with the same
+    // generation as when it was seen still stands for the same bytes.
+    std::uint32_t generation(std::uint32_t id) const { return entries_[id].generation; }
+    // One more holder for `id` when it still stands for what it stood for in
+    // `generation`; `id` may be any number, one given out and freed since
+    // among them.
+    bool holdIfGeneration(std::uint32_t id, std::uint32_t generation) {
+        if (id >= entries_.size() || entries_[id].holders == 0 || entries_[id].generation != generation) return false;
         ++entries_[id].holders;
         return true;
     }
@@ -45,6 +49,7 @@ private:
         ImageSection bytes;
         std::uint64_t hash = 0;
         std::uint32_t holders = 0;
+        std::uint32_t generation = 0;
     };
     static std::uint64_t hashOf(const std::uint8_t* data, std::size_t size);
     static std::size_t costOf(const Entry& e) { return sizeof(Entry) + e.bytes.capacity(); }

@@ -35,7 +35,7 @@ void Timeline::clear() {
     sizes_.clear();
     sides_.clear();
     wholes_.clear();
-    wholeAtTag_.fill(WholeAtTag{});
+    wholeChanges_.clear();
     changesBase_ = sizesBase_ = sidesBase_ = 0;
     position_ = 0;
     dropped_ = 0;
@@ -71,24 +71,54 @@ void Timeline::moved() {
     currentWhole_ = position_ == 0 ? checkpointWhole_ : steps_[position_ - 1].whole;
 }
 
-// Tried against the contents the last step with this tag named, then against
-// the current position's; other bytes are interned, and the step names them.
+// Bytes equal to the current position's change nothing; others are
+// interned, and the step names them.
 void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
     if (wholeSection_ == kNoSection || !started_) return;
     if (wholeChanged_) {
         wholes_.release(stepWhole_);
         wholeChanged_ = false;
     }
-    const std::uint32_t now = currentWhole();
-    const WholeAtTag& last = wholeAtTag_[tag_ % wholeAtTag_.size()];
-    if (last.tag == tag_ && last.whole != now && wholes_.holdIfEquals(last.whole, data, size)) {
-        stepWhole_ = last.whole;
-        wholeChanged_ = true;
-        return;
-    }
-    if (wholes_.equals(now, data, size)) return;
+    if (wholes_.equals(currentWhole(), data, size)) return;
     stepWhole_ = wholes_.intern(data, size);
     wholeChanged_ = true;
+}
+
+// The slot of a change: from where, how long, and its first and last words;
+// the slot's entry is then compared in full.
+std::size_t Timeline::changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const std::uint64_t h = ((from ^ words << 20) + change[0] * kMultiplier + change[words - 1]) * kMultiplier;
+    return static_cast<std::size_t>(h >> 54);
+}
+
+bool Timeline::writeWholeChange(const std::uint64_t* change, std::size_t words) {
+    // None is kept before the history starts, nor without a section kept whole.
+    if (wholeChanges_.empty() || wholeChanged_ || words == 0 || words > kChangeWords) return false;
+    const std::uint32_t from = currentWhole();
+    const WholeChange& c = wholeChanges_[changeSlot(from, change, words)];
+    if (c.from != from || c.words != words || c.fromGeneration != wholes_.generation(from)) return false;
+    for (std::size_t k = 0; k < words; ++k)
+        if (c.change[k] != change[k]) return false;
+    if (c.to == from) return true;
+    if (!wholes_.holdIfGeneration(c.to, c.toGeneration)) return false;
+    stepWhole_ = c.to;
+    wholeChanged_ = true;
+    return true;
+}
+
+void Timeline::rememberWholeChange(const std::uint64_t* change, std::size_t words) {
+    if (wholeSection_ == kNoSection || !started_ || words == 0 || words > kChangeWords) return;
+    if (wholeChanges_.empty()) wholeChanges_.resize(kWholeChangeSlots);
+    const std::uint32_t from = currentWhole();
+    const std::uint32_t to = wholeChanged_ ? stepWhole_ : from;
+    WholeChange& c = wholeChanges_[changeSlot(from, change, words)];
+    c.from = from;
+    c.fromGeneration = wholes_.generation(from);
+    c.to = to;
+    c.toGeneration = wholes_.generation(to);
+    c.words = static_cast<std::uint32_t>(words);
+    std::copy_n(change, words, c.change.begin());
 }
 
 bool Timeline::record(const StateImage& image, std::string sideRecord) {
@@ -226,7 +256,6 @@ bool Timeline::finishStep(std::string* sideRecord) {
             wholes_.hold(step.whole);
         }
         wholeChanged_ = false;
-        wholeAtTag_[tag_ % wholeAtTag_.size()] = {tag_, step.whole};
     }
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
     step.changeCount = static_cast<std::uint32_t>(changeCount);

@@ -37,6 +37,17 @@ public:
     // The section kept whole holds these bytes now.
     void writeWhole(const std::uint8_t* data, std::size_t size);
     void writeWhole(const ImageSection& bytes) { writeWhole(bytes.data(), bytes.size()); }
+    // The section kept whole as the current position's bytes after the
+    // changes `change` names, an owner's words for what it changed: the same
+    // words from the same bytes must give the same bytes, and the bytes they
+    // gave before are taken again without being written. False when these
+    // words have not been seen from these bytes: the owner then writes the
+    // bytes and tells rememberWholeChange. Only as the step's first write of
+    // the section.
+    bool writeWholeChange(const std::uint64_t* change, std::size_t words);
+    void rememberWholeChange(const std::uint64_t* change, std::size_t words);
+    // What the section kept whole holds in the step being written.
+    const ImageSection& wholeWritten() const { return wholes_.bytes(wholeChanged_ ? stepWhole_ : currentWhole()); }
 
     // No history: the next record starts a new one.
     void clear();
@@ -201,15 +212,22 @@ private:
     std::uint32_t stepWhole_ = 0;
     bool wholeChanged_ = false;
     mutable bool wholeStale_ = false;
-    // The contents the last step with each tag named: a loop passes its lines
-    // again in the states it passed them before, and they are found here
-    // without a search. A number that has been freed since only fails to
-    // match.
-    struct WholeAtTag {
-        std::uint16_t tag = 0;
-        std::uint32_t whole = ~0u;
+    // The contents that changes led to from each content, as the owner named
+    // them: a loop's lines change its state the same way at every pass.
+    // Numbers are kept with their generations, so a number freed and given
+    // out again since only fails to match. Made at the first one kept.
+    static constexpr std::size_t kChangeWords = 8;
+    struct WholeChange {
+        std::uint32_t from = ~0u;
+        std::uint32_t fromGeneration = 0;
+        std::uint32_t to = 0;
+        std::uint32_t toGeneration = 0;
+        std::uint32_t words = 0;
+        std::array<std::uint64_t, kChangeWords> change{};
     };
-    std::array<WholeAtTag, 1024> wholeAtTag_{};
+    static constexpr std::size_t kWholeChangeSlots = 1024;  // the slot is the top 10 bits of a hash
+    static std::size_t changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words);
+    std::vector<WholeChange> wholeChanges_;
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
     std::size_t sidesBase_ = 0;

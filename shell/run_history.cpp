@@ -112,6 +112,7 @@ void RunHistory::recordWhole(std::uint16_t error, int column) {
     store_.treeView.forgetSlotChanges();
     clearTouched();
     engine_.packSession(work_[secEngine]);
+    engine_.forgetSessionChanges();
     engine_.packForLines(work_[secForLines]);
     forLinesChanges_ = engine_.forLinesChanges();
     saveRun(work_[secRun]);
@@ -183,14 +184,35 @@ std::uint16_t RunHistory::executionLine() const {
 }
 
 void RunHistory::writeEngine() {
-    std::uint8_t engine[Interpreter::kMaxSessionBytes];
-    timeline_.writeWhole(engine, engine_.packSession(engine));
+    writeEngineState();
+    if (checkEngine_) checkEngineState();
     if (engine_.forLinesChanges() == forLinesChanges_) return;
     forLinesChanges_ = engine_.forLinesChanges();
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
         timeline_.writeSection(secForLines, work_[secForLines]);
     }
+}
+
+// A line changes the engine's state the same way at every pass of a loop:
+// the state its changes led to from the same state before is taken again, and
+// only a change not seen yet from there is packed.
+void RunHistory::writeEngineState() {
+    const std::span<const std::uint64_t> change = engine_.sessionChanges();
+    const bool known = engine_.sessionChangesKnown();
+    engine_.forgetSessionChanges();
+    if (known && change.empty()) return;
+    if (known && timeline_.writeWholeChange(change.data(), change.size())) return;
+    std::uint8_t engine[Interpreter::kMaxSessionBytes];
+    timeline_.writeWhole(engine, engine_.packSession(engine));
+    if (known) timeline_.rememberWholeChange(change.data(), change.size());
+}
+
+void RunHistory::checkEngineState() {
+    std::uint8_t engine[Interpreter::kMaxSessionBytes];
+    const std::size_t size = engine_.packSession(engine);
+    const ImageSection& written = timeline_.wholeWritten();
+    if (written.size() != size || !std::equal(written.begin(), written.end(), engine)) ++untrackedEngine_;
 }
 
 // The bytes of a section the store's image wrote; none named: all of it.

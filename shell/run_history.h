@@ -91,9 +91,13 @@ public:
     std::string statusText() const;
     bool steppedBack() const { return timeline_.started() && !timeline_.atNewest(); }
     // For tests: every save also compares the nodes not noted as changed and
-    // the deque's numbers with the deque.
-    void checkTracking(bool on) { storeImage_.checkTracking(on); }
-    int untrackedChanges() const { return storeImage_.untrackedChanges(); }
+    // the deque's numbers with the deque, and the engine's state as its
+    // changes gave it with the state packed.
+    void checkTracking(bool on) {
+        storeImage_.checkTracking(on);
+        checkEngine_ = on;
+    }
+    int untrackedChanges() const { return storeImage_.untrackedChanges() + untrackedEngine_; }
     const Timeline& timeline() const { return timeline_; }
     Timeline& timeline() { return timeline_; }
 
@@ -107,6 +111,8 @@ private:
     void writeStore();
     void writeValues(std::uint16_t cells);
     void writeEngine();
+    void writeEngineState();
+    void checkEngineState();
 
     void writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges);
     void writeVisits();
@@ -137,6 +143,8 @@ private:
     bool countersClear_ = false;          // the image's loop counters are all 0
     std::uint32_t forLinesChanges_ = 0;   // the engine's count of them when work_ took its FOR lines
     std::uint32_t randomWritten_ = 0;     // the generator's state the timeline last took
+    bool checkEngine_ = false;
+    int untrackedEngine_ = 0;             // engine states the changes gave wrong
     std::function<void(const StepRecord&)> stepSink_;
 };
 

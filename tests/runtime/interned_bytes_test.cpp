@@ -30,17 +30,20 @@ TEST(InternedBytesTest, TheSameBytesAreKeptOnceUntilTheirLastHolderLetsThemGo) {
     EXPECT_EQ(internText(interned, "while-begin"), a);
     EXPECT_EQ(interned.count(), 2u);
 
+    const std::uint32_t generationOfA = interned.generation(a);
     interned.release(a);
     EXPECT_TRUE(holds(interned, a, "while-begin")) << "one holder is left";
     interned.release(a);
     EXPECT_EQ(interned.count(), 1u);
-    // A freed number is given to other bytes, and stands for those only.
+    // A freed number is given to other bytes, and stands for those only: a
+    // holder that knew it in its old generation is refused.
     const std::uint32_t c = internText(interned, "for");
     EXPECT_EQ(c, a);
     EXPECT_TRUE(holds(interned, c, "for"));
-    const std::string old = "while-begin";
-    EXPECT_FALSE(interned.holdIfEquals(c, reinterpret_cast<const std::uint8_t*>(old.data()), old.size()));
-    EXPECT_FALSE(interned.holdIfEquals(999, reinterpret_cast<const std::uint8_t*>(old.data()), old.size()));
+    EXPECT_FALSE(interned.holdIfGeneration(c, generationOfA));
+    EXPECT_FALSE(interned.holdIfGeneration(999, 0));
+    EXPECT_TRUE(interned.holdIfGeneration(c, interned.generation(c)));
+    interned.release(c);
 
     interned.release(b);
     interned.release(c);

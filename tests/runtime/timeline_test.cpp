@@ -162,6 +162,55 @@ TEST(TimelineTest, ASectionKeptWholeAndWritesInPlacesStepBackAndForward) {
     EXPECT_EQ(timeline.current(), imageOfState(states[oldest]));
 }
 
+// The section kept whole found by the owner's words for what a step changed:
+// the words seen from the same bytes give the bytes they gave then, the same
+// words from other bytes or other words are not known, and bytes freed since
+// (the steps that held them dropped) are not given for their old number.
+TEST(TimelineTest, ChangesSeenFromTheSameBytesGiveTheBytesTheyGaveBefore) {
+    auto bytesOf = [](const std::string& text) { return ImageSection(text.begin(), text.end()); };
+    StateImage first(1);
+    first[0] = bytesOf("outer");
+    Timeline timeline;
+    timeline.keepWhole(0);
+    timeline.start(first, 1);
+    const std::uint64_t openInner[] = {0x0101, 0x0207};
+    const std::uint64_t closeInner[] = {0x03};
+    auto step = [&](const std::uint64_t* change, std::size_t words, const std::string& packed) {
+        timeline.beginStep();
+        const bool known = timeline.writeWholeChange(change, words);
+        if (!known) {
+            timeline.writeWhole(bytesOf(packed));
+            timeline.rememberWholeChange(change, words);
+        }
+        EXPECT_EQ(timeline.wholeWritten(), bytesOf(packed));
+        EXPECT_TRUE(timeline.endStep());
+        return known;
+    };
+    EXPECT_FALSE(step(openInner, 2, "outer+inner"));
+    EXPECT_FALSE(step(closeInner, 1, "outer"));
+    EXPECT_TRUE(step(openInner, 2, "outer+inner"));
+    EXPECT_TRUE(step(closeInner, 1, "outer"));
+    EXPECT_FALSE(step(openInner, 1, "outer+?")) << "a change cut short is another change";
+    EXPECT_FALSE(step(closeInner, 1, "outer")) << "the same change from other bytes";
+    ASSERT_EQ(timeline.current()[0], bytesOf("outer"));
+
+    // Back to the start and a new step there: the steps ahead are dropped,
+    // the bytes only they held are freed, and what the changes from and to
+    // those bytes were is forgotten, though the numbers are given out again.
+    timeline.backToStart();
+    EXPECT_FALSE(step(openInner, 2, "outer+inner")) << "led to bytes freed since";
+    EXPECT_FALSE(step(closeInner, 1, "outer")) << "from bytes freed since";
+    EXPECT_TRUE(step(openInner, 2, "outer+inner"));
+    for (const char* expected : {"outer", "outer+inner", "outer"}) {
+        ASSERT_TRUE(timeline.stepBack());
+        EXPECT_EQ(timeline.current()[0], bytesOf(expected));
+    }
+
+    timeline.clear();
+    timeline.start(first, 1);
+    EXPECT_FALSE(step(openInner, 2, "outer+inner")) << "a new history knows no change";
+}
+
 // The logs are kept in blocks; entries reached, appended, copied and dropped
 // across the blocks' ends are the ones put there.
 // A loop passes each of its lines in the state it passed it before: the
