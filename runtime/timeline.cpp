@@ -36,7 +36,7 @@ void Timeline::clear() {
     sides_.clear();
     wholes_.clear();
     wholeChanges_.clear();
-    changesBase_ = sizesBase_ = sidesBase_ = 0;
+    changesBase_ = sizesBase_ = 0;
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
@@ -84,11 +84,13 @@ void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
     wholeChanged_ = true;
 }
 
-// The slot of a change: from where, how long, and its first and last words;
-// the slot's entry is then compared in full.
+// The slot of a change from these bytes: a hash of every word, since the
+// changes a line makes from one state differ in a word anywhere (an IF's
+// skip mode in the middle of its line's changes).
 std::size_t Timeline::changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    const std::uint64_t h = ((from ^ words << 20) + change[0] * kMultiplier + change[words - 1]) * kMultiplier;
+    std::uint64_t h = (from + std::uint64_t{1}) * kMultiplier;
+    for (std::size_t k = 0; k < words; ++k) h = (h ^ change[k]) * kMultiplier;
     return static_cast<std::size_t>(h >> 54);
 }
 
@@ -258,15 +260,12 @@ bool Timeline::finishStep(std::string* sideRecord) {
         wholeChanged_ = false;
     }
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
-    step.changeCount = static_cast<std::uint32_t>(changeCount);
     step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
-    step.sizeCount = static_cast<std::uint16_t>(sizeCount);
     if (sideRecord) {
         step.hasSide = true;
-        step.side = static_cast<std::uint32_t>(sidesBase_ + sides_.size());
-        sides_.push_back(std::move(*sideRecord));
+        sides_.push_back({stepNumber(steps_.size()), std::move(*sideRecord)});
     }
-    bytes_ += bytesOf(step);
+    bytes_ += bytesOf(changeCount, sizeCount, sideRecord ? &sides_.back() : nullptr);
     steps_.push_back(step);
     position_ = steps_.size();
     currentTag_ = step.tag;
@@ -279,11 +278,12 @@ bool Timeline::finishStep(std::string* sideRecord) {
 
 void Timeline::dropNewerSteps() {
     while (steps_.size() > position_) {
-        const Step& last = steps_.back();
-        bytes_ -= bytesOf(last);
+        const std::size_t index = steps_.size() - 1;
+        const Step& last = steps_[index];
+        bytes_ -= bytesOf(changeCountOf(index), sizeCountOf(index), last.hasSide ? &sides_.back() : nullptr);
         changes_.resize_down(indexIn(last.firstChange, changesBase_));
         sizes_.resize_down(indexIn(last.firstSize, sizesBase_));
-        if (last.hasSide) sides_.resize_down(indexIn(last.side, sidesBase_));
+        if (last.hasSide) sides_.pop_back();
         if (wholeSection_ != kNoSection) wholes_.release(last.whole);
         steps_.pop_back();
     }
@@ -300,15 +300,14 @@ void Timeline::dropOldestStep() {
         wholes_.release(checkpointWhole_);
         checkpointWhole_ = oldest.whole;
     }
-    bytes_ -= bytesOf(oldest);
-    changes_.drop_front(oldest.changeCount);
-    sizes_.drop_front(oldest.sizeCount);
-    changesBase_ += oldest.changeCount;
-    sizesBase_ += oldest.sizeCount;
-    if (oldest.hasSide) {
-        sides_.pop_front();
-        ++sidesBase_;
-    }
+    const std::size_t changeCount = changeCountOf(0);
+    const std::size_t sizeCount = sizeCountOf(0);
+    bytes_ -= bytesOf(changeCount, sizeCount, oldest.hasSide ? &sides_.front() : nullptr);
+    changes_.drop_front(changeCount);
+    sizes_.drop_front(sizeCount);
+    changesBase_ += changeCount;
+    sizesBase_ += sizeCount;
+    if (oldest.hasSide) sides_.pop_front();
     steps_.pop_front();
     ++dropped_;
     if (position_ > 0) --position_;
@@ -322,7 +321,9 @@ void Timeline::apply(std::size_t stepIndex, Direction direction, StateImage& ima
     const bool forward = direction == Direction::forward;
     const std::size_t sizes = indexIn(step.firstSize, sizesBase_);
     const std::size_t changes = indexIn(step.firstChange, changesBase_);
-    for (std::size_t k = 0; k < step.sizeCount; ++k) {
+    const std::size_t sizeCount = sizeCountOf(stepIndex);
+    const std::size_t changeCount = changeCountOf(stepIndex);
+    for (std::size_t k = 0; k < sizeCount; ++k) {
         const SectionSize& size = sizes_[sizes + k];
         if (image.size() <= size.section) image.resize(size.section + 1);
         ImageSection& section = image[size.section];
@@ -334,12 +335,12 @@ void Timeline::apply(std::size_t stepIndex, Direction direction, StateImage& ima
         if (section.size() < (change.word + 1) * kWordBytes) section.resize((change.word + 1) * kWordBytes);
         setWord(section, change.word, wordAt(section, change.word) ^ change.flipped);
     };
-    for (std::size_t k = 0; k < step.changeCount; ++k) put(changes_[changes + k]);
+    for (std::size_t k = 0; k < changeCount; ++k) put(changes_[changes + k]);
     // Forward, a section ends at the size its last change gave; backward, at
     // the size before its first.
     std::uint64_t sized = 0;
-    for (std::uint32_t k = 0; k < step.sizeCount; ++k) {
-        const SectionSize& size = sizes_[sizes + (forward ? step.sizeCount - 1 - k : k)];
+    for (std::size_t k = 0; k < sizeCount; ++k) {
+        const SectionSize& size = sizes_[sizes + (forward ? sizeCount - 1 - k : k)];
         const std::uint64_t bit = std::uint64_t{1} << (size.section % 64);
         if (sized & bit) continue;
         sized |= bit;
@@ -382,7 +383,20 @@ void Timeline::backToStart() {
 const std::string& Timeline::sideRecordOfLastStep() const {
     static const std::string kNone;
     if (position_ == 0 || !steps_[position_ - 1].hasSide) return kNone;
-    return sides_[indexIn(steps_[position_ - 1].side, sidesBase_)];
+    return sideOf(position_ - 1).text;
+}
+
+// The side records are in the order of their steps.
+const Timeline::SideRecord& Timeline::sideOf(std::size_t index) const {
+    std::size_t low = 0, high = sides_.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (indexIn(sides_[middle].step, dropped_) < index)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return sides_[low];
 }
 
 }  // namespace vetlan

@@ -151,27 +151,46 @@ private:
         std::uint32_t before;  // bytes
         std::uint32_t after;
     };
-    // A step's changes lie in changes_ and sizes_, its side record (when it
-    // has one) in sides_, the section kept whole in wholes_: a step is a few
-    // numbers, plain data so that the log's blocks need no setting up (a step
-    // is made with Step{}). They are counted from the first ever recorded,
-    // modulo 2^32: far more than a history ever holds at once.
+    // A step's changes lie in changes_ and sizes_, from its first ones up to
+    // the next step's first (the newest step's up to the logs' ends), its
+    // side record (when it has one) in sides_, the section kept whole in
+    // wholes_: a step is 16 bytes, plain data so that the log's blocks need
+    // no setting up (a step is made with Step{}). The memory a long run
+    // first touches is most of what recording costs it. Changes, sizes and
+    // steps are counted from the first ever recorded, modulo 2^32: far more
+    // than a history ever holds at once.
     struct Step {
         std::uint32_t firstChange;
-        std::uint32_t changeCount;
-        std::uint32_t whole;  // its section kept whole, in wholes_
         std::uint32_t firstSize;
-        std::uint32_t side;  // the number of its side record, if it has one
-        std::uint16_t sizeCount;
-        std::uint16_t tag;  // of the position the step leads to
+        std::uint32_t whole;  // its section kept whole, in wholes_
+        std::uint16_t tag;    // of the position the step leads to
         bool hasSide;
+    };
+    static_assert(sizeof(Step) == 16);
+    // A side record with the number of its step, found by it.
+    struct SideRecord {
+        std::uint32_t step = 0;
+        std::string text;
     };
     static std::size_t indexIn(std::uint32_t number, std::size_t base) {
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
     }
-    std::size_t bytesOf(const Step& step) const {
-        return sizeof(Step) + step.changeCount * sizeof(WordChange) + step.sizeCount * sizeof(SectionSize) +
-               (step.hasSide ? sizeof(std::string) + sides_[indexIn(step.side, sidesBase_)].capacity() : 0);
+    std::uint32_t stepNumber(std::size_t index) const { return static_cast<std::uint32_t>(dropped_ + index); }
+    // The changes and sizes of step `index`, which is not being written.
+    std::size_t changeCountOf(std::size_t index) const {
+        const std::uint32_t end = index + 1 < steps_.size() ? steps_[index + 1].firstChange
+                                                            : static_cast<std::uint32_t>(changesBase_ + changes_.size());
+        return static_cast<std::uint32_t>(end - steps_[index].firstChange);
+    }
+    std::size_t sizeCountOf(std::size_t index) const {
+        const std::uint32_t end = index + 1 < steps_.size() ? steps_[index + 1].firstSize
+                                                            : static_cast<std::uint32_t>(sizesBase_ + sizes_.size());
+        return static_cast<std::uint32_t>(end - steps_[index].firstSize);
+    }
+    const SideRecord& sideOf(std::size_t index) const;
+    static std::size_t bytesOf(std::size_t changeCount, std::size_t sizeCount, const SideRecord* side) {
+        return sizeof(Step) + changeCount * sizeof(WordChange) + sizeCount * sizeof(SectionSize) +
+               (side ? sizeof(SideRecord) + side->text.capacity() : 0);
     }
     enum class Direction { backward, forward };
 
@@ -201,7 +220,7 @@ private:
     RingLog<Step, kLargeBlock> steps_;  // step k leads from position k to k + 1
     RingLog<WordChange, kLargeBlock> changes_;
     RingLog<SectionSize> sizes_;
-    RingLog<std::string> sides_;
+    RingLog<SideRecord> sides_;
     // The contents of the section kept whole, each held by the steps that
     // name it and by the checkpoint.
     InternedBytes wholes_;
@@ -230,7 +249,6 @@ private:
     std::vector<WholeChange> wholeChanges_;
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
-    std::size_t sidesBase_ = 0;
     std::size_t stepFirstChange_ = 0;  // the step being written: its first change
     std::size_t stepFirstSize_ = 0;
     std::size_t position_ = 0;

@@ -77,18 +77,31 @@ TEST(TimelineTest, RecordingAfterSteppingBackDropsTheStepsAhead) {
     EXPECT_EQ(timeline.current(), imageOf(3, 8));
 }
 
+// Every third step has a side record; each stays with its step as the oldest
+// are dropped and as newer ones are dropped by a step recorded after a step back.
 TEST(TimelineTest, TheOldestStepsFoldIntoTheCheckpointWhenTheBudgetIsReached) {
+    auto sideOf = [](std::size_t v) { return v % 3 == 0 ? "w" + std::to_string(v) : std::string(); };
     Timeline timeline(4000);
     timeline.start(imageOf(0, 24));
-    for (std::uint32_t v = 1; v <= 200; ++v) timeline.record(imageOf(v, 24), "");
+    for (std::uint32_t v = 1; v <= 200; ++v) timeline.record(imageOf(v, 24), sideOf(v));
     EXPECT_LE(timeline.bytesUsed(), 4000u);
     EXPECT_GT(timeline.droppedSteps(), 0u);
     EXPECT_EQ(timeline.droppedSteps() + timeline.stepCount(), 200u);
     timeline.backToStart();
     // The checkpoint is the image after the last step dropped.
     EXPECT_EQ(timeline.current(), imageOf(static_cast<std::uint32_t>(timeline.droppedSteps()), 24));
-    while (timeline.stepForward()) {}
+    while (timeline.stepForward()) {
+        const std::size_t v = timeline.droppedSteps() + timeline.position();
+        ASSERT_EQ(timeline.sideRecordOfLastStep(), sideOf(v)) << v;
+    }
     EXPECT_EQ(timeline.current(), imageOf(200, 24));
+
+    for (int k = 0; k < 5; ++k) timeline.stepBack();
+    EXPECT_TRUE(timeline.record(imageOf(1000, 24), "after the step back"));
+    EXPECT_EQ(timeline.sideRecordOfLastStep(), "after the step back");
+    ASSERT_TRUE(timeline.stepBack());
+    EXPECT_EQ(timeline.sideRecordOfLastStep(), sideOf(195));
+    EXPECT_EQ(timeline.current(), imageOf(195, 24));
 }
 
 // A line of a real run changes a few words: the execution line, a loop
