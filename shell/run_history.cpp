@@ -201,11 +201,14 @@ void RunHistory::writeEngineState() {
     const std::span<const std::uint64_t> change = engine_.sessionChanges();
     const bool known = engine_.sessionChangesKnown();
     engine_.forgetSessionChanges();
-    if (known && change.empty()) return;
-    if (known && timeline_.writeWholeChange(change.data(), change.size())) return;
+    if (known && (change.empty() || timeline_.writeWholeChange(change.data(), change.size()))) return;
+    packEngineState();
+    if (known) timeline_.rememberWholeChange(change.data(), change.size());
+}
+
+void RunHistory::packEngineState() {
     std::uint8_t engine[Interpreter::kMaxSessionBytes];
     timeline_.writeWhole(engine, engine_.packSession(engine));
-    if (known) timeline_.rememberWholeChange(change.data(), change.size());
 }
 
 void RunHistory::checkEngineState() {

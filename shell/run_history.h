@@ -112,6 +112,7 @@ private:
     void writeValues(std::uint16_t cells);
     void writeEngine();
     void writeEngineState();
+    void packEngineState();
     void checkEngineState();
 
     void writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges);
