@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -136,20 +135,24 @@ public:
     // Puts the engine back between two lines as `state` says, with no run
     // active, no code executing and no error pending.
     void restoreSession(const SessionState& state);
-    // The changes of the state between lines since forgetSessionChanges, in
-    // bytes, as words whose last one is filled out with zeros: each change
-    // names what changed and the value written. From the same state the same
-    // words lead to the same state, so the timeline finds the state a line
-    // leads to without packing it. Not known after what sets the state at
-    // once (a reset, a restore, a compile error setting the line back) or
-    // after more changes than the log holds.
+    // The changes of the state between lines since forgetSessionChanges, as
+    // words: each change names what changed and the value written, in whole
+    // bytes that never cross a word, and a word ends in zeros where the next
+    // change did not fit. From the same state the same words lead to the
+    // same state, so the timeline finds the state a line leads to without
+    // packing it. Not known after what sets the state at once (a reset, a
+    // restore, a compile error setting the line back) or after more changes
+    // than the log holds.
     bool sessionChangesKnown() const { return sessionLogKnown_; }
     std::span<const std::uint64_t> sessionChanges() {
-        std::memset(sessionLogBytes() + sessionLogSize_, 0, 8);
-        return {sessionLog_.data(), static_cast<std::size_t>(sessionLogSize_ + 7) / 8};
+        std::size_t words = static_cast<std::size_t>(sessionLogWords_);
+        if (sessionLogBits_ > 0) sessionLog_[words++] = sessionLogLast_;
+        return {sessionLog_.data(), words};
     }
     void forgetSessionChanges() {
-        sessionLogSize_ = 0;
+        sessionLogWords_ = 0;
+        sessionLogLast_ = 0;
+        sessionLogBits_ = 0;
         sessionLogKnown_ = true;
         firstLoggedExit_ = loopExitCount_;
     }
@@ -372,18 +375,23 @@ private:
         scLoopExitRestored,
     };
     // Each change is its kind's byte and `valueBytes` bytes of its value,
-    // written as one word of which the next change writes over the rest.
-    static constexpr int kSessionLogBytes = 64;
+    // put into the last word while it fits; the words before are stored
+    // whole, so reading the log never waits on bytes written in pieces.
+    static constexpr int kSessionLogWords = 8;
     void logSession(SessionChange change, std::uint64_t value = 0, int valueBytes = 0) {
-        if (sessionLogSize_ + 8 > kSessionLogBytes) {
-            sessionLogKnown_ = false;
-            return;
+        const int bits = (1 + valueBytes) * 8;
+        if (sessionLogBits_ + bits > 64) {
+            if (sessionLogWords_ == kSessionLogWords - 1) {
+                sessionLogKnown_ = false;
+                return;
+            }
+            sessionLog_[static_cast<std::size_t>(sessionLogWords_++)] = sessionLogLast_;
+            sessionLogLast_ = 0;
+            sessionLogBits_ = 0;
         }
-        const std::uint64_t word = change | value << 8;
-        std::memcpy(sessionLogBytes() + sessionLogSize_, &word, 8);
-        sessionLogSize_ += 1 + valueBytes;
+        sessionLogLast_ |= (change | value << 8) << sessionLogBits_;
+        sessionLogBits_ += bits;
     }
-    unsigned char* sessionLogBytes() { return reinterpret_cast<unsigned char*>(sessionLog_.data()); }
     void setSkipping(bool on) {
         if (skipping_ == on) return;
         skipping_ = on;
@@ -572,9 +580,11 @@ private:
     int typeTop_ = 0;
 
     // What changed in the state between lines since the timeline last took
-    // it; a word more, for the zeros after the last change.
-    std::array<std::uint64_t, kSessionLogBytes / 8 + 1> sessionLog_{};
-    int sessionLogSize_ = 0;  // bytes
+    // it: the words filled, and the last one being filled.
+    std::array<std::uint64_t, kSessionLogWords> sessionLog_{};
+    int sessionLogWords_ = 0;
+    std::uint64_t sessionLogLast_ = 0;
+    int sessionLogBits_ = 0;
     bool sessionLogKnown_ = false;
     // Loop exits kept before the log was last forgotten: restoring one of
     // those depends on more than the log names.

@@ -235,8 +235,11 @@ private:
     // them: a loop's lines change its state the same way at every pass.
     // Numbers are kept with their generations, so a number freed and given
     // out again since only fails to match. Made at the first one kept.
-    static constexpr std::size_t kChangeWords = 8;
-    struct WholeChange {
+    // An entry is one cache line: the lookup of a line's change is a step's
+    // one read from a table that does not stay in the nearest cache. Longer
+    // changes (a loop's end, a line of many constructs) are packed.
+    static constexpr std::size_t kChangeWords = 5;
+    struct alignas(64) WholeChange {
         std::uint32_t from = ~0u;
         std::uint32_t fromGeneration = 0;
         std::uint32_t to = 0;
@@ -244,6 +247,7 @@ private:
         std::uint32_t words = 0;
         std::array<std::uint64_t, kChangeWords> change{};
     };
+    static_assert(sizeof(WholeChange) == 64);
     static constexpr std::size_t kWholeChangeSlots = 1024;  // the slot is the top 10 bits of a hash
     static std::size_t changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words);
     std::vector<WholeChange> wholeChanges_;
