@@ -156,8 +156,12 @@ public:
         sessionLogKnown_ = true;
         firstLoggedExit_ = loopExitCount_;
     }
-    // Told at every line start; null: nobody.
-    void setLineObserver(LineObserver* observer) { lineObserver_ = observer; }
+    // Told at every line start; null: nobody. The session log is kept only
+    // while someone is told, and starts as not known.
+    void setLineObserver(LineObserver* observer) {
+        lineObserver_ = observer;
+        sessionLogKnown_ = false;
+    }
     // Every line counts as not yet started in this run.
     void clearLineCounters();
 
@@ -377,8 +381,10 @@ private:
     // Each change is its kind's byte and `valueBytes` bytes of its value,
     // put into the last word while it fits; the words before are stored
     // whole, so reading the log never waits on bytes written in pieces.
+    // Nobody reads it while no one is told of the line starts (a batch run).
     static constexpr int kSessionLogWords = 8;
     void logSession(SessionChange change, std::uint64_t value = 0, int valueBytes = 0) {
+        if (!lineObserver_) return;
         const int bits = (1 + valueBytes) * 8;
         if (sessionLogBits_ + bits > 64) {
             if (sessionLogWords_ == kSessionLogWords - 1) {
