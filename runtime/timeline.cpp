@@ -261,19 +261,25 @@ bool Timeline::finishStep(std::string* sideRecord) {
     }
     step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
     step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
-    if (sideRecord) {
-        step.hasSide = true;
-        sides_.push_back({stepNumber(steps_.size()), std::move(*sideRecord)});
-    }
-    bytes_ += bytesOf(changeCount, sizeCount, sideRecord ? &sides_.back() : nullptr);
+    bytes_ += bytesOf(changeCount, sizeCount, nullptr);
+    if (sideRecord) keepSideRecord(step, std::move(*sideRecord));
     steps_.push_back(step);
     position_ = steps_.size();
     currentTag_ = step.tag;
     currentWhole_ = step.whole;
-    if (bytesUsed() <= budget_) return true;
+    if (bytesUsed() > budget_) keepWithinBudget();
+    return true;
+}
+
+void Timeline::keepSideRecord(Step& step, std::string&& text) {
+    step.hasSide = true;
+    sides_.push_back({stepNumber(steps_.size()), std::move(text)});
+    bytes_ += bytesOf(0, 0, &sides_.back()) - bytesOf(0, 0, nullptr);
+}
+
+void Timeline::keepWithinBudget() {
     while (bytesUsed() > budget_ && steps_.size() > 1) dropOldestStep();
     moved();
-    return true;
 }
 
 void Timeline::dropNewerSteps() {

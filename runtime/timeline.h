@@ -195,6 +195,8 @@ private:
     enum class Direction { backward, forward };
 
     bool finishStep(std::string* sideRecord);
+    void keepSideRecord(Step& step, std::string&& text);
+    void keepWithinBudget();
     void writeRange(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
     void compareWords(std::uint32_t section, std::size_t first, std::size_t end, const std::uint8_t* data);
     void logChange(std::uint32_t section, std::size_t word, std::uint64_t before, std::uint64_t after) {

@@ -76,9 +76,23 @@ void RunHistory::record(std::uint16_t error, int column) {
         recordWhole(error, column);
         return;
     }
-    // The trace is told both sides of the step.
-    StateImage before;
-    if (stepSink_) before = timeline_.current();
+    if (stepSink_) {
+        recordTraced(error, column);
+        return;
+    }
+    writeStep(nullptr);
+}
+
+// The trace is told both sides of the step and the text the line wrote.
+void RunHistory::recordTraced(std::uint16_t error, int column) {
+    const StateImage before = timeline_.current();
+    std::string written;
+    if (writeStep(&written)) traceStep(error, column, before, written);
+}
+
+// A step of what the line changed; false when it changed nothing. The text
+// it wrote is copied to `written` when that is given.
+bool RunHistory::writeStep(std::string* written) {
     timeline_.beginStep();
     timeline_.writeTag(executionLine());
     writeStore();
@@ -86,15 +100,12 @@ void RunHistory::record(std::uint16_t error, int column) {
     // Most lines count no loop and call no RANDOM: those are asked here.
     if (stepCounted_ || !countersClear_) writeVisits();
     if (random_.state() != randomWritten_) writeRun();
-    if (output_.stepLogEmpty()) {
-        if (timeline_.endStep() && stepSink_) traceStep(error, column, before, std::string());
-        return;
-    }
+    if (output_.stepLogEmpty()) return timeline_.endStep();
     saveScreen(work_[secScreen]);
     timeline_.writeSection(secScreen, work_[secScreen]);
     std::string output = output_.takeStepLog();
-    const std::string written = stepSink_ ? output : std::string();
-    if (timeline_.endStep(std::move(output)) && stepSink_) traceStep(error, column, before, written);
+    if (written) *written = output;
+    return timeline_.endStep(std::move(output));
 }
 
 void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written) {

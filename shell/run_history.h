@@ -105,6 +105,8 @@ private:
     void recordStop(std::uint16_t errorCode, int errorColumn);
     void record(std::uint16_t error, int column);
     void recordWhole(std::uint16_t error, int column);
+    void recordTraced(std::uint16_t error, int column);
+    bool writeStep(std::string* written);
     void traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written);
     StoreImage::Sections storeSections();
     void clearTouched();
