@@ -78,18 +78,20 @@ public:
         std::uint32_t to = 0;    // past the last byte
     };
     // These bytes at `offset` of the section; the section grows when they
-    // reach past its end. One whole word, the most common write (a value, the
-    // execution line), is compared on the spot.
+    // reach past its end. A few whole words, the most common write (a value,
+    // a node's or a cell's record, a header), are compared on the spot.
     void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size) {
-        if (size == 8 && offset % 8 == 0 && section < current_.size() && !isWhole(section) &&
-            current_[section].size() >= offset + 8) {
+        if (size <= 32 && size % 8 == 0 && offset % 8 == 0 && section < current_.size() && !isWhole(section) &&
+            current_[section].size() >= offset + size) {
             std::uint8_t* at = current_[section].data() + offset;
-            std::uint64_t before, after;
-            std::memcpy(&before, at, 8);
-            std::memcpy(&after, data, 8);
-            if (before == after) return;
-            logChange(section, offset / 8, before, after);
-            std::memcpy(at, data, 8);
+            for (std::size_t k = 0; k < size; k += 8) {
+                std::uint64_t before, after;
+                std::memcpy(&before, at + k, 8);
+                std::memcpy(&after, data + k, 8);
+                if (before == after) continue;
+                logChange(section, (offset + k) / 8, before, after);
+                std::memcpy(at + k, &after, 8);
+            }
             return;
         }
         writeRange(section, offset, data, size);
