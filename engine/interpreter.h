@@ -358,8 +358,8 @@ private:
     void removeForLinesAbove(std::int16_t line);
     void forgetFailedForLine();
 
-    // The session log (session_state.cpp): each change of the state between
-    // lines, as a kind in the low byte and the value written above it.
+    // The session log: each change of the state between lines, as a kind in
+    // the low byte and the value written above it.
     enum SessionChange : std::uint8_t {
         scPushConstruct = 1,  // kind, line
         scPopConstruct,
