@@ -289,7 +289,10 @@ void Interpreter::executeInstruction(const Instruction& instruction) {
     case opNewAt: newChild(instruction.arg); break;
     case opDisposeAt: disposeAt(); break;
     // READ(v): the cell takes the input; the next step echoes the value.
-    case opRead: read_.startRead(v); break;
+    case opRead:
+        read_.startRead(v);
+        readStarted_ = true;
+        break;
     default: break;
     }
 }

@@ -37,6 +37,7 @@ void Interpreter::resetSession() {
     bodyStarted_ = false;
     endLine_ = 2;
     sessionLogKnown_ = false;
+    readStarted_ = true;
     clearLineCounters();
     runActive_ = false;
     codeActive_ = false;

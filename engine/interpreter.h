@@ -580,6 +580,9 @@ private:
     std::uint64_t instructionsExecuted_ = 0;
     std::array<std::uint8_t, kLineVisitCount> lineVisits_{};         // starts of lines 0..1000 in this run
     bool lineVisitsClear_ = true;  // all of them 0: a start that clears them has nothing to do
+    // A READ has started since the last echo: only then can a value wait for
+    // its echo, and the input side is asked at every instruction.
+    bool readStarted_ = true;
     std::array<std::int32_t, kEvalStackCapacity + 1> evalStack_{};   // entries 1..499
     int evalTop_ = 0;
     std::array<std::int16_t, kTypeStackCapacity + 1> typeStack_{};   // entries 1..500

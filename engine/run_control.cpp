@@ -84,7 +84,7 @@ void Interpreter::executeStep() {
         codeActive_ = false;
         return;
     }
-    if (read_.echoPending()) echoReadValue();
+    if (readStarted_ && read_.echoPending()) echoReadValue();
     const Instruction instruction = code_.code[static_cast<std::size_t>(code_.pc++)];
     failingColumn_ = instruction.column;
     ++instructionsExecuted_;
@@ -108,6 +108,7 @@ void Interpreter::echoReadValue() {
     output_.write(text);
     output_.write(" ");
     read_.clearEchoPending();
+    readStarted_ = false;
 }
 
 // In skip mode nothing is evaluated, stored or written, and no loop jumps back:

@@ -152,6 +152,7 @@ void Interpreter::restoreSession(const SessionState& state) {
     prevEndedAtEol_ = state.prevEndedAtEol;
     endLine_ = state.endLine;
     sessionLogKnown_ = false;
+    readStarted_ = true;
     lineVisits_ = state.lineVisits;
     lineVisitsClear_ = false;  // not known: the next clearing clears them
     runActive_ = false;

@@ -186,6 +186,7 @@ private:
     // needs the turn around its steps.
     void runOnUnwatched();
     bool turnNeeded(int steps);
+    bool inputNeedsTurn();
     void pollRunKeys();
     void paceAnimation();
     void moveThroughHistory(std::uint16_t command);

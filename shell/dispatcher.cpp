@@ -97,14 +97,20 @@ void Application::runOnUnwatched() {
 // dispatcher), a READ, a signal, and in a batch run the step limit; in the
 // environment also for a key, the end of a script and a frame that is due. The
 // command that started the run stays the current event while it goes on: it
-// is what turns the engine, and needs no turn of its own. The input and the
-// clock are asked every few steps only: a step takes well under a
-// microsecond, and asking costs about as much as the step.
+// is what turns the engine, and needs no turn of its own. The signals, the
+// input and the clock are asked every few steps only: a step takes well under
+// a microsecond, and asking costs about as much as the step.
 bool Application::turnNeeded(int steps) {
     constexpr int kStepsPerLook = 16;
-    if (events_.currentEvent.kind == evMessage || read_->inputActive() || TerminationSignals::pending()) return true;
+    // A step posts the message or starts the READ: asked after every step.
+    if (events_.currentEvent.kind == evMessage || read_->inputActive()) return true;
+    const bool look = steps % kStepsPerLook == 0;
+    if (look && TerminationSignals::pending()) return true;
     if (batch()) return commandLine_.maxSteps != 0 && interpreter_->instructionsExecuted() >= commandLine_.maxSteps;
-    if (steps % kStepsPerLook != 0) return false;
+    return look && inputNeedsTurn();
+}
+
+bool Application::inputNeedsTurn() {
     EventSource& input = platform_->events();
     return read_->stopRequested() || input.keyPressed() || (platform_->script() && input.ended()) ||
            platform_->presenter().frameDue();
