@@ -439,6 +439,7 @@ private:
     void popControlExpecting(Opcode opening, ErrorCode missing);
     bool takeCondition(bool& condition);
     void jumpBack(std::int16_t line, std::int16_t marker);
+    void askForEcho();
     void echoReadValue();
 
     // Executor (executor.cpp)
@@ -580,8 +581,8 @@ private:
     std::uint64_t instructionsExecuted_ = 0;
     std::array<std::uint8_t, kLineVisitCount> lineVisits_{};         // starts of lines 0..1000 in this run
     bool lineVisitsClear_ = true;  // all of them 0: a start that clears them has nothing to do
-    // A READ has started since the last echo: only then can a value wait for
-    // its echo, and the input side is asked at every instruction.
+    // A READ may have left a value for its echo: set when one starts (and
+    // after a reset or a restore, not knowing), cleared once none can be.
     bool readStarted_ = true;
     std::array<std::int32_t, kEvalStackCapacity + 1> evalStack_{};   // entries 1..499
     int evalTop_ = 0;

@@ -17,6 +17,8 @@ public:
     virtual bool echoPending() const = 0;
     // The cell of the READ that was started last.
     virtual int readVariable() const = 0;
+    // A READ waits for its input: a value may still be accepted.
+    virtual bool readWaiting() const = 0;
     // The echo has been written.
     virtual void clearEchoPending() = 0;
 };

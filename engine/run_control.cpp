@@ -84,7 +84,7 @@ void Interpreter::executeStep() {
         codeActive_ = false;
         return;
     }
-    if (readStarted_ && read_.echoPending()) echoReadValue();
+    if (readStarted_) askForEcho();
     const Instruction instruction = code_.code[static_cast<std::size_t>(code_.pc++)];
     failingColumn_ = instruction.column;
     ++instructionsExecuted_;
@@ -95,6 +95,17 @@ void Interpreter::executeStep() {
     else
         executeInstruction(instruction);
     codeActive_ = code_.pc != 0 && !errorFlag_;
+}
+
+// Once a READ has started, the input side is asked before every instruction
+// until the value's echo is written or no READ waits any more with nothing to
+// echo (a READ ended without a value): a value is accepted only while a READ
+// waits.
+void Interpreter::askForEcho() {
+    if (read_.echoPending())
+        echoReadValue();
+    else if (!read_.readWaiting())
+        readStarted_ = false;
 }
 
 // A value READ has accepted is shown between two blanks before the next

@@ -115,6 +115,7 @@ public:
     void startRead(int cell) override;
     bool echoPending() const override;
     int readVariable() const override;
+    bool readWaiting() const override;
     void clearEchoPending() override;
 
     // --- ScriptHost ------------------------------------------------------------------
@@ -149,8 +150,6 @@ public:
     const FileDialogs& fileDialogs() const { return *dialogs_; }
     const HelpViewer& helpViewer() const { return *help_; }
     const EventSource& input() const { return platform_->events(); }
-    // A READ waits for its input.
-    bool readWaiting() const;
     // Called after every dispatched command, so a long session can be checked
     // turn by turn (the soak test); it returns false to end the session there,
     // which is how a driver bounds a program that loops within one line and

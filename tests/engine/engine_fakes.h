@@ -164,6 +164,7 @@ public:
     }
     bool echoPending() const override { return pending; }
     int readVariable() const override { return variable; }
+    bool readWaiting() const override { return reading; }
     void clearEchoPending() override { pending = false; }
 
     // Accepts `text` as the cell's input: stores the value and sets the echo.
