@@ -401,6 +401,21 @@ TEST(EngineExecutor, ReadOfEachTypeAndReadln) {
     EXPECT_EQ(harness.read.starts, 3);
 }
 
+// A READ that ends without a value writes no echo, and the next READ's value
+// is echoed as the first's would have been, many instructions later.
+TEST(EngineExecutor, AReadEndedWithoutAValueLeavesTheNextReadsEcho) {
+    RunHarness harness(RunHarness::program(
+        {"K := 0; READ(I);", "FOR J := 1 TO 20 DO K := K + J;", "WRITE(K);", "READ(I);", "WRITE(I + 1);"}));
+    EXPECT_TRUE(harness.runFromStart().waitingForRead);
+    RunOutcome outcome = harness.endReadWithoutValue();
+    EXPECT_TRUE(outcome.waitingForRead);
+    EXPECT_EQ(outcome.output(), "210");
+    outcome = harness.enter("7");
+    EXPECT_EQ(outcome.error, ecNoError) << outcome;
+    EXPECT_EQ(outcome.output(), "210 7 8");
+    EXPECT_EQ(harness.read.starts, 2);
+}
+
 // ---------------------------------------------------------------------------
 // Markers without a compiler
 

@@ -79,6 +79,12 @@ RunOutcome RunHarness::enter(std::string_view typed) {
     return turn();
 }
 
+RunOutcome RunHarness::endReadWithoutValue() {
+    EXPECT_TRUE(read.reading) << "no READ waits for input";
+    read.reading = false;
+    return turn();
+}
+
 RunOutcome RunHarness::turn() {
     long turns = 0;
     while (engine->runActive() || engine->codeActive()) {

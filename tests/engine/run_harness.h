@@ -57,6 +57,8 @@ public:
     // Types `text` into the cell READ waits on and presses Enter; then the run
     // goes on. The test fails if the cell refuses the text.
     RunOutcome enter(std::string_view text);
+    // The READ that waits ends with no value accepted; then the run goes on.
+    RunOutcome endReadWithoutValue();
 
     // The value cell `label` shows (see FakeStore::cellText).
     std::string cell(std::string_view label) const;
