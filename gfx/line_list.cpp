@@ -63,6 +63,8 @@ std::string LineList::getLine(std::int16_t n) const {
 // from there and not the line's number.
 const LineNode* LineList::lineAt(std::int16_t n, const LineNode* known, std::int16_t knownNumber) const {
     if (n < 1 || n > count_) return nullptr;
+    // A run reads its execution line, the caller's own, nearly every time.
+    if (known && n == knownNumber) return known;
     const LineNode* node = head_;
     int at = 1;
     auto consider = [&](const LineNode* candidate, int number) {
