@@ -608,9 +608,7 @@ void Interpreter::compileDeclarationGroup() {
 }
 
 bool Interpreter::labelInUse(std::string_view name) const {
-    for (int cell = 1; cell <= VariableStore::kCellCount; ++cell)
-        if (store_.cellLabel(cell) == name) return true;
-    return false;
+    return store_.cellNamed(name, VariableStore::kCellCount) != 0;
 }
 
 // USES VARS, once, before any VAR and before BEGIN

@@ -92,9 +92,7 @@ void Interpreter::compileError(ErrorCode code) {
 int Interpreter::lookupVariable(std::string_view name) const {
     int declared = store_.varCount() - 1;
     if (declared > VariableStore::kCellCount) declared = VariableStore::kCellCount;
-    for (int cell = 1; cell <= declared; ++cell)
-        if (store_.cellLabel(cell) == name) return cell;
-    return 0;
+    return store_.cellNamed(name, declared);
 }
 
 void Interpreter::emit(Opcode op, int arg) {

@@ -25,6 +25,9 @@ public:
     // empty when none) and its type.
     virtual std::string_view cellLabel(int cell) const = 0;
     virtual CellType cellType(int cell) const = 0;
+    // The first of cells 1..last whose label is `name`, or 0: the compiler
+    // asks it for every name it meets, and the store answers in one call.
+    virtual int cellNamed(std::string_view name, int last) const = 0;
 
     // Names cell 1..11 without giving it a type or drawing it; VAR names each
     // cell of a group before the group's type is read.

@@ -29,6 +29,18 @@ std::string_view StoreAdapter::cellLabel(int index) const { return cell(index).l
 
 CellType StoreAdapter::cellType(int index) const { return cell(index).cellType; }
 
+// Labels are at most four characters: compared in place, not through a call.
+int StoreAdapter::cellNamed(std::string_view name, int last) const {
+    for (int index = 1; index <= last; ++index) {
+        const std::string& label = cell(index).label;
+        if (label.size() != name.size()) continue;
+        std::size_t k = 0;
+        while (k < name.size() && label[k] == name[k]) ++k;
+        if (k == name.size()) return index;
+    }
+    return 0;
+}
+
 void StoreAdapter::setCellLabel(int index, std::string_view label) {
     touchCells(1u << index);
     cell(index).label = label.substr(0, 4);

@@ -21,6 +21,7 @@ public:
     void setVarCount(std::int16_t count) override;
     std::string_view cellLabel(int cell) const override;
     CellType cellType(int cell) const override;
+    int cellNamed(std::string_view name, int last) const override;
     void setCellLabel(int cell, std::string_view label) override;
     void declareCell(int cell, CellType type) override;
 

@@ -81,6 +81,11 @@ public:
     void setVarCount(std::int16_t value) override { count = value; }
     std::string_view cellLabel(int cell) const override { return cells.at(static_cast<std::size_t>(cell)).label; }
     CellType cellType(int cell) const override { return cells.at(static_cast<std::size_t>(cell)).type; }
+    int cellNamed(std::string_view name, int last) const override {
+        for (int cell = 1; cell <= last; ++cell)
+            if (cellLabel(cell) == name) return cell;
+        return 0;
+    }
     void setCellLabel(int cell, std::string_view label) override {
         cells.at(static_cast<std::size_t>(cell)).label = std::string(label);
     }
