@@ -138,6 +138,8 @@ void Interpreter::removeForLine(std::int16_t line) {
 // A FOR inside an outer loop starts with its initial assignment again when the
 // outer loop returns to a line above it.
 void Interpreter::removeForLinesAbove(std::int16_t line) {
+    // Asked at every line and statement: mostly no FOR line comes after it.
+    if (forLines_.empty() || forLines_.back() <= line) return;
     const auto above = std::upper_bound(forLines_.begin(), forLines_.end(), line);
     if (above == forLines_.end()) return;
     forLines_.erase(above, forLines_.end());
