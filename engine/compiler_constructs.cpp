@@ -63,10 +63,21 @@ void Interpreter::closePasses(int threshold, LineEnd lineEnd) {
 
 // After a statement: closes what the statement finished. Threshold 1 at the
 // end of a statement, 2 at the start of the next line's first statement.
-void Interpreter::closeFinished(int threshold) { closePasses(threshold, LineEnd::keepsOpen); }
+void Interpreter::closeFinished(int threshold) {
+    if (topMayClose()) closePasses(threshold, LineEnd::keepsOpen);
+}
 
 // After ; and END: closes every finished construct at once.
-void Interpreter::closeAll() { closePasses(0, LineEnd::closes); }
+void Interpreter::closeAll() {
+    if (topMayClose()) closePasses(0, LineEnd::closes);
+}
+
+// A pass closes only an ELSE, a WHILE, a FOR or an IF on top: most statements
+// end inside a BEGIN, or with nothing open, and need no pass.
+bool Interpreter::topMayClose() const {
+    const Opcode top = topKind();
+    return top == opElse || top == opWhile || top == opFor || top == opIf;
+}
 
 // True while the line's code holds nothing but closing markers: loops begin a
 // line, because they run by returning to it.

@@ -349,6 +349,7 @@ private:
     bool closeConstruct(Opcode marker, int threshold);
     void closePasses(int threshold, LineEnd lineEnd);
     void closeFinished(int threshold);
+    bool topMayClose() const;
     void closeAll();
     bool atLineStart() const;
     void pushFor(std::string_view name, TokenCode direction);
