@@ -84,27 +84,36 @@ void Timeline::writeWhole(const std::uint8_t* data, std::size_t size) {
     wholeChanged_ = true;
 }
 
-// The slot of a change from these bytes: a hash of every word, since the
-// changes a line makes from one state differ in a word anywhere (an IF's
-// skip mode in the middle of its line's changes).
-std::size_t Timeline::changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words) {
+// The pair of entries a change from these bytes may stand in: a hash of
+// every word, since the changes a line makes from one state differ in a word
+// anywhere (an IF's skip mode in the middle of its line's changes).
+Timeline::WholeChange* Timeline::changePair(std::uint32_t from, const std::uint64_t* change, std::size_t words) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t h = (from + std::uint64_t{1}) * kMultiplier;
     for (std::size_t k = 0; k < words; ++k) h = (h ^ change[k]) * kMultiplier;
-    return static_cast<std::size_t>(h >> 54);
+    return &wholeChanges_[static_cast<std::size_t>(h >> 55) * 2];
+}
+
+bool Timeline::isChange(const WholeChange& c, std::uint32_t from, const std::uint64_t* change,
+                        std::size_t words) const {
+    if (c.from != from || c.words != words || c.fromGeneration != wholes_.generation(from)) return false;
+    for (std::size_t k = 0; k < words; ++k)
+        if (c.change[k] != change[k]) return false;
+    return true;
 }
 
 bool Timeline::writeWholeChange(const std::uint64_t* change, std::size_t words) {
     // None is kept before the history starts, nor without a section kept whole.
     if (wholeChanges_.empty() || wholeChanged_ || words == 0 || words > kChangeWords) return false;
     const std::uint32_t from = currentWhole();
-    const WholeChange& c = wholeChanges_[changeSlot(from, change, words)];
-    if (c.from != from || c.words != words || c.fromGeneration != wholes_.generation(from)) return false;
-    for (std::size_t k = 0; k < words; ++k)
-        if (c.change[k] != change[k]) return false;
-    if (c.to == from) return true;
-    if (!wholes_.holdIfGeneration(c.to, c.toGeneration)) return false;
-    stepWhole_ = c.to;
+    const WholeChange* pair = changePair(from, change, words);
+    const WholeChange* c = isChange(pair[0], from, change, words)   ? &pair[0]
+                           : isChange(pair[1], from, change, words) ? &pair[1]
+                                                                    : nullptr;
+    if (!c) return false;
+    if (c->to == from) return true;
+    if (!wholes_.holdIfGeneration(c->to, c->toGeneration)) return false;
+    stepWhole_ = c->to;
     wholeChanged_ = true;
     return true;
 }
@@ -114,7 +123,10 @@ void Timeline::rememberWholeChange(const std::uint64_t* change, std::size_t word
     if (wholeChanges_.empty()) wholeChanges_.resize(kWholeChangeSlots);
     const std::uint32_t from = currentWhole();
     const std::uint32_t to = wholeChanged_ ? stepWhole_ : from;
-    WholeChange& c = wholeChanges_[changeSlot(from, change, words)];
+    // The newest goes first; the one it moves along is the older of the pair.
+    WholeChange* pair = changePair(from, change, words);
+    pair[1] = pair[0];
+    WholeChange& c = pair[0];
     c.from = from;
     c.fromGeneration = wholes_.generation(from);
     c.to = to;

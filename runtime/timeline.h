@@ -252,8 +252,10 @@ private:
         std::array<std::uint64_t, kChangeWords> change{};
     };
     static_assert(sizeof(WholeChange) == 64);
-    static constexpr std::size_t kWholeChangeSlots = 1024;  // the slot is the top 10 bits of a hash
-    static std::size_t changeSlot(std::uint32_t from, const std::uint64_t* change, std::size_t words);
+    // 512 pairs: the pair is the top 9 bits of a hash.
+    static constexpr std::size_t kWholeChangeSlots = 1024;
+    WholeChange* changePair(std::uint32_t from, const std::uint64_t* change, std::size_t words);
+    bool isChange(const WholeChange& c, std::uint32_t from, const std::uint64_t* change, std::size_t words) const;
     std::vector<WholeChange> wholeChanges_;
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
