@@ -286,7 +286,7 @@ bool Timeline::finishStep(std::string* sideRecord) {
 void Timeline::keepSideRecord(Step& step, std::string&& text) {
     step.hasSide = true;
     sides_.push_back({stepNumber(steps_.size()), std::move(text)});
-    bytes_ += bytesOf(0, 0, &sides_.back()) - bytesOf(0, 0, nullptr);
+    bytes_ += sideBytes(sides_.back());
 }
 
 void Timeline::keepWithinBudget() {

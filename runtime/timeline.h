@@ -178,21 +178,22 @@ private:
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
     }
     std::uint32_t stepNumber(std::size_t index) const { return static_cast<std::uint32_t>(dropped_ + index); }
-    // The changes and sizes of step `index`, which is not being written.
+    // The entries of a log that step `index` (not being written) owns: from
+    // its first to the next step's, the newest step's up to `end`, the
+    // number the log's next entry will have.
+    std::size_t entriesOf(std::size_t index, std::uint32_t Step::*first, std::size_t end) const {
+        const std::uint32_t next = index + 1 < steps_.size() ? steps_[index + 1].*first : static_cast<std::uint32_t>(end);
+        return static_cast<std::uint32_t>(next - steps_[index].*first);
+    }
     std::size_t changeCountOf(std::size_t index) const {
-        const std::uint32_t end = index + 1 < steps_.size() ? steps_[index + 1].firstChange
-                                                            : static_cast<std::uint32_t>(changesBase_ + changes_.size());
-        return static_cast<std::uint32_t>(end - steps_[index].firstChange);
+        return entriesOf(index, &Step::firstChange, changesBase_ + changes_.size());
     }
-    std::size_t sizeCountOf(std::size_t index) const {
-        const std::uint32_t end = index + 1 < steps_.size() ? steps_[index + 1].firstSize
-                                                            : static_cast<std::uint32_t>(sizesBase_ + sizes_.size());
-        return static_cast<std::uint32_t>(end - steps_[index].firstSize);
-    }
+    std::size_t sizeCountOf(std::size_t index) const { return entriesOf(index, &Step::firstSize, sizesBase_ + sizes_.size()); }
     const SideRecord& sideOf(std::size_t index) const;
+    static std::size_t sideBytes(const SideRecord& side) { return sizeof(SideRecord) + side.text.capacity(); }
     static std::size_t bytesOf(std::size_t changeCount, std::size_t sizeCount, const SideRecord* side) {
         return sizeof(Step) + changeCount * sizeof(WordChange) + sizeCount * sizeof(SectionSize) +
-               (side ? sizeof(SideRecord) + side->text.capacity() : 0);
+               (side ? sideBytes(*side) : 0);
     }
     enum class Direction { backward, forward };
 
