@@ -22,6 +22,10 @@ constexpr std::array<std::string_view, 70> kKeys = {
     "Alt-P",  "Shift-F4",
 };
 
+// The timeline's keys, back twice as often as forward or to the start, so
+// that sessions step well into the past, edit there and go on.
+constexpr std::array<std::string_view, 4> kTimelineKeys = {"Shift-F7", "Shift-F7", "Shift-F8", "Alt-F7"};
+
 // The keys that end the environment (with its not-saved question).
 constexpr std::array<std::string_view, 2> kLeavingKeys = {"Alt-X", "Alt-F4"};
 
@@ -40,7 +44,7 @@ constexpr std::array<std::string_view, 25> kTexts = {
 std::string randomScript(const ScriptChoice& choose, int commands, int idleEvery, Leaving leaving) {
     std::string script;
     for (int n = 1; n <= commands; ++n) {
-        switch (choose(10)) {
+        switch (choose(11)) {
         case 0:
             if (leaving == Leaving::allowed && choose(8) == 0) {
                 script += "key " + std::string(kLeavingKeys[static_cast<std::size_t>(choose(kLeavingKeys.size()))]) + "\n";
@@ -64,6 +68,9 @@ std::string randomScript(const ScriptChoice& choose, int commands, int idleEvery
             break;
         case 8:
             script += "dblclick " + std::to_string(choose(640)) + " " + std::to_string(choose(480)) + "\n";
+            break;
+        case 9:
+            script += "key " + std::string(kTimelineKeys[static_cast<std::size_t>(choose(kTimelineKeys.size()))]) + "\n";
             break;
         default:
             script += "idle\n";

@@ -58,6 +58,10 @@ protected:
         if (app->input().mouseVisible()) return "mouse pointer shown outside a wait";
         for (int i = 0; i < NodeHeap::kNodeCount; ++i)
             if (app->store().heap.node(i).refCount < 0) return "node " + std::to_string(i) + " counted below zero";
+        // Every step the timeline took named all that changed in the store
+        // and gave the engine's state as packing it gives it.
+        if (const int untracked = app->history().untrackedChanges(); untracked > 0)
+            return "the timeline missed " + std::to_string(untracked) + " changes";
         return {};
     }
 };
@@ -66,10 +70,17 @@ TEST_P(SoakTest, InvariantsHoldAfterEveryCommand) {
     std::mt19937 generator(GetParam());
     const std::string script = randomScript(
         [&](int bound) { return static_cast<int>(generator() % static_cast<unsigned>(bound)); }, kCommands, 5, Leaving::never);
-    // The file dialogs look at and save into the test's own folder.
-    writeProgram("LIST.TRV", "USES VARS;\nBEGIN\n  READ(I);\n  WRITELN(I)\nEND.\n");
+    // The file dialogs look at and save into the test's own folder. The
+    // program the session starts with works the heap, the stack and the
+    // deque a statement a line, so that the runs and steps back the script
+    // makes of it (and of what its edits leave) reach every part of the store.
+    writeProgram("LIST.TRV",
+                 "USES VARS;\nBEGIN\n  NEW(P);\n  P^.INFO := 'A';\n  NEW(Q);\n  Q^.INFO := 'B';\n  P^.RLINK := Q;\n"
+                 "  Q^.LLINK := P;\n  PUSH(P);\n  INR(Q);\n  FOR J := 1 TO 3 DO WRITELN(I + J);\n  POP(R);\n"
+                 "  OUTL(S, L);\n  DISPOSE(P);\n  READ(I);\n  WRITELN(I)\nEND.\n");
     startScript(script, {path("LIST.TRV")});
     ASSERT_FALSE(HasFatalFailure());
+    app->history().checkTracking(true);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
 
