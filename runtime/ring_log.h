@@ -15,26 +15,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "runtime/log_pages.h"
 
 namespace vetlan {
-
-// A block of kBytes, aligned to its size. Large blocks are offered to the
-// system as huge pages where it has them: a long history then costs a page
-// fault every 2 MB instead of every 4 KB.
-template <std::size_t kBytes>
-struct LogBlock {
-    static void* allocate() {
-        void* p = std::aligned_alloc(kBytes, kBytes);
-        if (!p) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if constexpr (kBytes >= (std::size_t{2} << 20)) madvise(p, kBytes, MADV_HUGEPAGE);
-#endif
-        return p;
-    }
-};
 
 template <typename T, std::size_t kBlockBytes = 65536>
 class RingLog {
@@ -50,6 +33,10 @@ class RingLog {
 
 public:
     RingLog() = default;
+    // A log whose blocks come from pages it shares with other logs.
+    explicit RingLog(LogPages& pages)
+        requires(kBlockBytes == LogPages::kBlockBytes)
+        : pages_(&pages) {}
     // The log keeps the place of its new end: it is neither copied nor moved.
     RingLog(const RingLog&) = delete;
     RingLog& operator=(const RingLog&) = delete;
@@ -152,19 +139,22 @@ private:
     // Entries are made when the block is; plain ones are left unset until
     // written, so a block's pages are first touched by the entries themselves.
     void addBlock() {
-        T* entries = static_cast<T*>(LogBlock<kBlockBytes>::allocate());
-        if constexpr (std::is_trivially_default_constructible_v<T>) {
-            blocks_.emplace_back(entries);
-        } else {
-            std::uninitialized_value_construct_n(entries, kBlock);
-            blocks_.emplace_back(entries);
-        }
+        T* entries = static_cast<T*>(pages_ ? pages_->take() : allocateBlock());
+        if constexpr (!std::is_trivially_default_constructible_v<T>) std::uninitialized_value_construct_n(entries, kBlock);
+        blocks_.emplace_back(entries, Free{pages_});
+    }
+    static void* allocateBlock() {
+        void* p = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        if (!p) throw std::bad_alloc();
+        return p;
     }
     // Entries are ended with their block.
     struct Free {
+        LogPages* pages = nullptr;
         void operator()(T* entries) const {
             if constexpr (!std::is_trivially_destructible_v<T>) std::destroy_n(entries, kBlock);
-            std::free(entries);
+            if (pages) pages->give(entries);
+            else std::free(entries);
         }
     };
     void freeDroppedBlocks() {
@@ -174,6 +164,7 @@ private:
         first_ &= kMask;
     }
 
+    LogPages* pages_ = nullptr;  // none: blocks of its own
     std::vector<std::unique_ptr<T, Free>> blocks_;
     std::size_t first_ = 0;  // the oldest entry's place in the first block
     std::size_t size_ = 0;

@@ -254,35 +254,6 @@ bool Timeline::endStep(std::string sideRecord) {
     return finishStep(sideRecord.empty() ? nullptr : &sideRecord);
 }
 
-bool Timeline::finishStep(std::string* sideRecord) {
-    const std::size_t changeCount = changes_.size() - stepFirstChange_;
-    const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
-    if (changeCount == 0 && sizeCount == 0 && !sideRecord && !wholeChanged_ && tag_ == currentTag()) return false;
-    Step step{};
-    step.tag = tag_;
-    if (wholeSection_ != kNoSection) {
-        // Each step holds the bytes it names, changed or not.
-        if (wholeChanged_) {
-            step.whole = stepWhole_;
-            wholeStale_ = true;
-        } else {
-            step.whole = currentWhole();
-            wholes_.hold(step.whole);
-        }
-        wholeChanged_ = false;
-    }
-    step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
-    step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
-    bytes_ += bytesOf(changeCount, sizeCount, nullptr);
-    if (sideRecord) keepSideRecord(step, std::move(*sideRecord));
-    steps_.push_back(step);
-    position_ = steps_.size();
-    currentTag_ = step.tag;
-    currentWhole_ = step.whole;
-    if (bytesUsed() > budget_) keepWithinBudget();
-    return true;
-}
-
 void Timeline::keepSideRecord(Step& step, std::string&& text) {
     step.hasSide = true;
     sides_.push_back({stepNumber(steps_.size()), std::move(text)});

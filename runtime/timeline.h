@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/interned_bytes.h"
@@ -220,10 +221,11 @@ private:
     std::uint16_t checkpointTag_ = 0;
     std::uint16_t tag_ = 0;     // the tag the last write gave the newest position
     mutable StateImage current_;  // the image at position_
-    // The logs a long run fills are kept in blocks of 2 MB.
-    static constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
-    RingLog<Step, kLargeBlock> steps_;  // step k leads from position k to k + 1
-    RingLog<WordChange, kLargeBlock> changes_;
+    // The two logs a long run fills share their pages.
+    LogPages logPages_;
+    static constexpr std::size_t kLargeBlock = LogPages::kBlockBytes;
+    RingLog<Step, kLargeBlock> steps_{logPages_};  // step k leads from position k to k + 1
+    RingLog<WordChange, kLargeBlock> changes_{logPages_};
     RingLog<SectionSize> sizes_;
     RingLog<SideRecord> sides_;
     // The contents of the section kept whole, each held by the steps that
@@ -268,5 +270,36 @@ private:
     std::size_t dropped_ = 0;
     std::size_t bytes_ = 0;     // what the steps take
 };
+
+// A step is finished at every line of a run: it is written where the line's
+// own changes are, only a side record and the budget's overflow out of line.
+[[gnu::always_inline]] inline bool Timeline::finishStep(std::string* sideRecord) {
+    const std::size_t changeCount = changes_.size() - stepFirstChange_;
+    const std::size_t sizeCount = sizes_.size() - stepFirstSize_;
+    if (changeCount == 0 && sizeCount == 0 && !sideRecord && !wholeChanged_ && tag_ == currentTag()) return false;
+    Step step{};
+    step.tag = tag_;
+    if (wholeSection_ != kNoSection) {
+        // Each step holds the bytes it names, changed or not.
+        if (wholeChanged_) {
+            step.whole = stepWhole_;
+            wholeStale_ = true;
+        } else {
+            step.whole = currentWhole();
+            wholes_.hold(step.whole);
+        }
+        wholeChanged_ = false;
+    }
+    step.firstChange = static_cast<std::uint32_t>(changesBase_ + stepFirstChange_);
+    step.firstSize = static_cast<std::uint32_t>(sizesBase_ + stepFirstSize_);
+    bytes_ += bytesOf(changeCount, sizeCount, nullptr);
+    if (sideRecord) keepSideRecord(step, std::move(*sideRecord));
+    steps_.push_back(step);
+    position_ = steps_.size();
+    currentTag_ = step.tag;
+    currentWhole_ = step.whole;
+    if (bytesUsed() > budget_) keepWithinBudget();
+    return true;
+}
 
 }  // namespace vetlan
