@@ -179,6 +179,59 @@ TEST(TimelineTest, ASectionKeptWholeAndWritesInPlacesStepBackAndForward) {
 // the words seen from the same bytes give the bytes they gave then, the same
 // words from other bytes or other words are not known, and bytes freed since
 // (the steps that held them dropped) are not given for their old number.
+// Steps in a row that name the same bytes of the section kept whole: dropping
+// some of them, from the new end after a step back or from the old end at the
+// budget, leaves the bytes to the positions that still name them, even when
+// new bytes are kept after.
+TEST(TimelineTest, StepsInARowNamingTheSameBytesKeepThemWhileAnyNamesThem) {
+    auto imageOf = [](const std::string& whole, std::uint32_t line) {
+        StateImage image(2);
+        image[0].assign(whole.begin(), whole.end());
+        image[1].assign(8, 0);
+        std::memcpy(image[1].data(), &line, 4);
+        return image;
+    };
+    auto record = [&](Timeline& t, const std::string& whole, std::uint32_t line) {
+        t.beginStep();
+        t.writeWhole(ImageSection(whole.begin(), whole.end()));
+        std::uint8_t word[8] = {};
+        std::memcpy(word, &line, 4);
+        t.writeBytes(1, 0, word, sizeof word);
+        ASSERT_TRUE(t.endStep(""));
+    };
+    Timeline timeline;
+    timeline.keepWhole(0);
+    timeline.start(imageOf("first", 0));
+    // Positions 1..4 name "loop", 5..6 "first" again.
+    const std::vector<std::string> wholes = {"first", "loop", "loop", "loop", "loop", "first", "first"};
+    for (std::uint32_t k = 1; k < wholes.size(); ++k) record(timeline, wholes[k], k);
+    // Back to position 2 and on from there: positions 3..6 are dropped, new bytes kept.
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(timeline.stepBack());
+    ASSERT_EQ(timeline.position(), 2u);
+    record(timeline, "other", 30);
+    record(timeline, "another", 31);
+    const std::vector<StateImage> expected = {imageOf("first", 0), imageOf("loop", 1), imageOf("loop", 2),
+                                              imageOf("other", 30), imageOf("another", 31)};
+    timeline.backToStart();
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(timeline.current(), expected[k]) << k;
+        if (k + 1 < expected.size()) {
+            ASSERT_TRUE(timeline.stepForward());
+        }
+    }
+    // The oldest folded into the checkpoint one by one, through the run.
+    Timeline small(3 * 40);
+    small.keepWhole(0);
+    small.start(imageOf("first", 0));
+    for (std::uint32_t k = 1; k < 40; ++k) record(small, k % 10 < 6 ? "loop" : "rest", k);
+    ASSERT_GT(small.droppedSteps(), 0u);
+    small.backToStart();
+    for (std::size_t k = small.droppedSteps();; ++k) {
+        ASSERT_EQ(small.current(), imageOf(k == 0 ? "first" : k % 10 < 6 ? "loop" : "rest", static_cast<std::uint32_t>(k))) << k;
+        if (!small.stepForward()) break;
+    }
+}
+
 TEST(TimelineTest, ChangesSeenFromTheSameBytesGiveTheBytesTheyGaveBefore) {
     auto bytesOf = [](const std::string& text) { return ImageSection(text.begin(), text.end()); };
     StateImage first(1);
