@@ -32,6 +32,8 @@ Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
 }
 
 // The whole word of a section around byte `at`: the place a timeline compares.
+constexpr Timeline::ByteRange kHeapHeader{0, static_cast<std::uint32_t>(StoreImage::kHeaderBytes)};
+
 Timeline::ByteRange wordAround(std::size_t at) {
     const auto word = static_cast<std::uint32_t>(at / 8 * 8);
     return {word, word + 8};
@@ -143,10 +145,20 @@ void StoreImage::saveHeap(const NodeHeap& heap, ImageSection& out) {
         shownValid_ = true;
         return;
     }
-    ImageWriter header(out, 0);
-    header.u16(numberOf(heap, heap.viewRoot));
-    header.u16(numberOf(heap, heap.createdRoot));
-    heapWritten_.push_back({0, static_cast<std::uint32_t>(kHeaderBytes)});
+    // The roots seldom move: the header is written only when they did.
+    std::uint8_t roots[4];
+    put16(roots, numberOf(heap, heap.viewRoot));
+    put16(roots + 2, numberOf(heap, heap.createdRoot));
+    if (std::memcmp(out.data(), roots, sizeof roots) != 0) {
+        std::memcpy(out.data(), roots, sizeof roots);
+        heapWritten_.push_back(kHeapHeader);
+    }
+    saveChangedNodes(heap, out);
+    // No range at all would stand for the whole section.
+    if (heapWritten_.empty()) heapWritten_.push_back(kHeapHeader);
+}
+
+void StoreImage::saveChangedNodes(const NodeHeap& heap, ImageSection& out) {
     if (heap.allNodesChanged()) {
         compareNodes(heap, out);
         return;

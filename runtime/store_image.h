@@ -134,6 +134,7 @@ public:
 
 private:
     void saveHeap(const NodeHeap& heap, ImageSection& out);
+    void saveChangedNodes(const NodeHeap& heap, ImageSection& out);
     void compareNodes(const NodeHeap& heap, ImageSection& out);
     bool saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int index);
     void saveCells(const RuntimeStore& store, ImageSection& out, std::uint16_t cells, std::uint16_t values);
