@@ -31,9 +31,10 @@ Node* nodeOf(NodeHeap& heap, std::uint32_t number) {
     return &heap.node(static_cast<int>(number - 1));
 }
 
-// The whole word of a section around byte `at`: the place a timeline compares.
+// The heap section's header: the roots of the view and of CREATE.
 constexpr Timeline::ByteRange kHeapHeader{0, static_cast<std::uint32_t>(StoreImage::kHeaderBytes)};
 
+// The whole word of a section around byte `at`: the place a timeline compares.
 Timeline::ByteRange wordAround(std::size_t at) {
     const auto word = static_cast<std::uint32_t>(at / 8 * 8);
     return {word, word + 8};
