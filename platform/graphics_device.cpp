@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -311,6 +312,29 @@ void GraphicsDevice::setTextStyle(int font, int size) {
 // Primitives
 
 namespace {
+// `n` pixels of one colour. The boxes of the tree and the squares of the
+// markers are rows of a few pixels, written as two overlapping words rather
+// than through a call that sets memory of any length.
+void fillRun(std::uint8_t* p, std::size_t n, std::uint8_t colour) {
+    if (n > 16) {
+        std::memset(p, colour, n);
+        return;
+    }
+    if (n >= 8) {
+        const std::uint64_t v = colour * std::uint64_t{0x0101010101010101};
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + n - 8, &v, 8);
+        return;
+    }
+    if (n >= 4) {
+        const std::uint32_t v = colour * std::uint32_t{0x01010101};
+        std::memcpy(p, &v, 4);
+        std::memcpy(p + n - 4, &v, 4);
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k) p[k] = colour;
+}
+
 // The box grows to take in x1..x2, y1..y2; an empty box becomes that.
 void growBox(DirtyRect& box, int x1, int y1, int x2, int y2) {
     if (box.empty()) {
@@ -443,8 +467,9 @@ void GraphicsDevice::bar(int x1, int y1, int x2, int y2) {
         // Nearly every bar the windows draw: each row one block write.
         const auto colour = static_cast<std::uint8_t>(fill_.colour);
         const auto width = static_cast<std::size_t>(width_);
-        std::uint8_t* row = &framebuffer_[static_cast<std::size_t>(y1) * width];
-        for (int y = y1; y <= y2; ++y, row += width) std::fill(row + x1, row + x2 + 1, colour);
+        std::uint8_t* row = &framebuffer_[static_cast<std::size_t>(y1) * width] + x1;
+        const auto run = static_cast<std::size_t>(x2 - x1 + 1);
+        for (int y = y1; y <= y2; ++y, row += width) fillRun(row, run, colour);
     } else {
         for (int y = y1; y <= y2; ++y) fillSpan(x1, x2, y);
     }

@@ -127,6 +127,24 @@ TEST_F(GraphicsDeviceTest, BarIncludesBothCornersAndUsesThePattern) {
     EXPECT_EQ(countColour(5), 10 * 10);
 }
 
+// A solid bar of every width from 1 to 40, short rows included, sets exactly
+// its own pixels, on a screen whose other pixels keep another colour.
+TEST_F(GraphicsDeviceTest, SolidBarsOfEveryWidthSetTheirPixelsAndNoOthers) {
+    for (int w = 1; w <= 40; ++w) {
+        device.setFillStyle(kSolidFill, 9);
+        device.bar(0, 0, device.getMaxX(), device.getMaxY());
+        const int x1 = 12 + w % 7, y1 = 5;
+        device.setFillStyle(kSolidFill, 4);
+        device.bar(x1, y1, x1 + w - 1, y1 + 2);
+        for (int y = y1 - 1; y <= y1 + 3; ++y)
+            for (int x = x1 - 9; x <= x1 + w + 8; ++x) {
+                const bool inside = x >= x1 && x < x1 + w && y >= y1 && y <= y1 + 2;
+                ASSERT_EQ(device.getPixel(x, y), inside ? 4 : 9) << "width " << w << " at " << x << "," << y;
+            }
+        ASSERT_EQ(countColour(4), 3 * w) << w;
+    }
+}
+
 TEST_F(GraphicsDeviceTest, ImageSizeFollowsTheModeAndItsLimit) {
     EXPECT_EQ(device.imageSize(0, 0, 7, 0), 6u + 4u);
     EXPECT_EQ(device.imageSize(0, 0, 554, 230), 6u + 4u * 70u * 231u);  // 555 x 231 fits
