@@ -315,7 +315,7 @@ namespace {
 // `n` pixels of one colour. The boxes of the tree and the squares of the
 // markers are rows of a few pixels, written as two overlapping words rather
 // than through a call that sets memory of any length.
-void fillRun(std::uint8_t* p, std::size_t n, std::uint8_t colour) {
+[[gnu::always_inline]] inline void fillRun(std::uint8_t* p, std::size_t n, std::uint8_t colour) {
     if (n > 16) {
         std::memset(p, colour, n);
         return;
@@ -381,7 +381,7 @@ void GraphicsDevice::horizontalSpan(int x1, int x2, int y, int colour, WriteMode
     if (mode == WriteMode::xorMode)
         for (int x = x1; x <= x2; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ value);
     else if (x1 <= x2)
-        std::fill(row + x1, row + x2 + 1, value);
+        fillRun(row + x1, static_cast<std::size_t>(x2 - x1 + 1), value);
     markDirty(x1, y, x2, y);
 }
 
@@ -538,20 +538,23 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
 void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
     const auto width = static_cast<std::size_t>(width_);
-    DirtyRect box;
+    // The box of the runs written, kept in locals for the many short runs.
+    int left = clip_.x2 + 1, top = clip_.y2 + 1, right = -1, bottom = -1;
     for (unsigned char code : text) {
         for (const GlyphRun& run : strokedGlyphs_.of(code, text_.size)) {
             const int row = y + run.y;
             if (row < clip_.y1 || row > clip_.y2) continue;
             const int from = std::max(x + run.x1, clip_.x1), to = std::min(x + run.x2, clip_.x2);
             if (from > to) continue;
-            std::uint8_t* line = &framebuffer_[static_cast<std::size_t>(row) * width];
-            std::fill(line + from, line + to + 1, value);
-            growBox(box, from, row, to, row);
+            fillRun(&framebuffer_[static_cast<std::size_t>(row) * width] + from, static_cast<std::size_t>(to - from + 1), value);
+            left = std::min(left, from);
+            right = std::max(right, to);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
         }
         x += strokedGlyphs_.advance(code, text_.size);
     }
-    if (!box.empty()) markDirty(box.x1, box.y1, box.x2, box.y2);
+    if (right >= 0) markDirty(left, top, right, bottom);
 }
 
 int GraphicsDevice::textWidth(std::string_view text) const { return fontOf(text_.font).textWidth(text, text_.size); }
