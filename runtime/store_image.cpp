@@ -93,8 +93,8 @@ void loadCell(ImageReader& in, NodeHeap& heap, VariableCell& c) {
     c.markerSlot = 0;
 }
 
-void saveNode(ImageWriter& out, const NodeHeap& heap, const Node& n) {
-    std::uint8_t r[StoreImage::kNodeBytes] = {};
+// A node's record into the 16 bytes at `r`.
+void packNode(std::uint8_t* r, const NodeHeap& heap, const Node& n) {
     put16(r, static_cast<std::uint16_t>(n.refCount));
     r[2] = n.slot;
     r[3] = static_cast<std::uint8_t>(n.info);
@@ -106,6 +106,12 @@ void saveNode(ImageWriter& out, const NodeHeap& heap, const Node& n) {
     put16(r + 12, numberOf(heap, n.root));
     r[14] = static_cast<std::uint8_t>((n.alive ? 1u : 0u) | (n.infoSet ? 2u : 0u) | (n.lLinkSet ? 4u : 0u) |
                                       (n.rLinkSet ? 8u : 0u));
+    r[15] = 0;
+}
+
+void saveNode(ImageWriter& out, const NodeHeap& heap, const Node& n) {
+    std::uint8_t r[StoreImage::kNodeBytes];
+    packNode(r, heap, n);
     out.bytes(r, sizeof r);
 }
 
@@ -193,9 +199,9 @@ bool StoreImage::saveNodeIfChanged(const NodeHeap& heap, ImageSection& out, int 
     Node& shown = shownNodes_[static_cast<std::size_t>(index)];
     const Node& n = heap.node(index);
     if (std::memcmp(&shown, &n, sizeof(Node)) == 0) return false;
+    // The section holds every node's record (saveHeap made it whole first).
     const std::size_t at = kHeaderBytes + static_cast<std::size_t>(index) * kNodeBytes;
-    ImageWriter w(out, at);
-    saveNode(w, heap, n);
+    packNode(out.data() + at, heap, n);
     shown = n;
     heapWritten_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + kNodeBytes)});
     return true;

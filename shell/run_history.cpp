@@ -52,8 +52,9 @@ void RunHistory::readStarted() {
 }
 
 void RunHistory::lineStarting() {
-    // Between two line starts of a run without a trace: what the line changed.
-    if (!resumed_ && !stepSink_ && timeline_.started()) writeStep(nullptr);
+    // Between two line starts of a run without a trace: what the line changed
+    // (the history has started whenever no pause is pending).
+    if (!resumed_ && !stepSink_) writeStep(nullptr);
     else record(0, 1);
     stepLine_ = editor_.execution.executionLineNumber;
     // A continuous run's line start adds one to its own counter; any other
