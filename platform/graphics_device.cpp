@@ -538,8 +538,7 @@ void GraphicsDevice::drawBitmapGlyphs(int x, int y, std::string_view text) {
 void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
     const auto value = static_cast<std::uint8_t>(colour_ & getMaxColor());
     const auto width = static_cast<std::size_t>(width_);
-    // The box of the runs written, kept in locals for the many short runs.
-    int left = clip_.x2 + 1, top = clip_.y2 + 1, right = -1, bottom = -1;
+    int boxX1 = width_, boxY1 = height_, boxX2 = -1, boxY2 = -1;
     for (unsigned char code : text) {
         for (const GlyphRun& run : strokedGlyphs_.of(code, text_.size)) {
             const int row = y + run.y;
@@ -547,14 +546,14 @@ void GraphicsDevice::drawGlyphRuns(int x, int y, std::string_view text) {
             const int from = std::max(x + run.x1, clip_.x1), to = std::min(x + run.x2, clip_.x2);
             if (from > to) continue;
             fillRun(&framebuffer_[static_cast<std::size_t>(row) * width] + from, static_cast<std::size_t>(to - from + 1), value);
-            left = std::min(left, from);
-            right = std::max(right, to);
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
+            boxX1 = std::min(boxX1, from);
+            boxX2 = std::max(boxX2, to);
+            boxY1 = std::min(boxY1, row);
+            boxY2 = std::max(boxY2, row);
         }
         x += strokedGlyphs_.advance(code, text_.size);
     }
-    if (right >= 0) markDirty(left, top, right, bottom);
+    if (boxX2 >= 0) markDirty(boxX1, boxY1, boxX2, boxY2);
 }
 
 int GraphicsDevice::textWidth(std::string_view text) const { return fontOf(text_.font).textWidth(text, text_.size); }
