@@ -1,5 +1,8 @@
 #include "platform/text_codec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vetlan {
 
 char32_t cp866ToUnicode(std::uint8_t byte) {
@@ -80,7 +83,12 @@ bool isValidUtf8(std::string_view bytes) {
 
 // The lower half is ASCII in both: a text of it alone is copied as it stands.
 std::string cp866ToUtf8(std::string_view cp866) {
+    // Eight bytes at a time while none has its high bit set.
     std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= cp866.size(); ascii += 8) {
+        std::memcpy(&word, cp866.data() + ascii, sizeof word);
+        if (word & 0x8080808080808080u) break;
+    }
     while (ascii < cp866.size() && static_cast<std::uint8_t>(cp866[ascii]) < 0x80) ++ascii;
     std::string out(cp866.substr(0, ascii));
     if (ascii == cp866.size()) return out;

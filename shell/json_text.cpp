@@ -2,10 +2,26 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace vetlan {
 
 namespace {
+
+std::uint64_t wordAt(const std::string& s, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    return word;
+}
+
+// True when one of the word's bytes is a control character, a quote or a
+// backslash (bytes of UTF-8 sequences are none of these).
+bool needsEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w; };
+    return ((below(word, 0x20) | below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1)) & kHighBits) != 0;
+}
 
 class JsonWriter {
 public:
@@ -68,11 +84,14 @@ private:
         out_ += ']';
     }
 
-    // Runs of bytes that need no escape are copied as they stand.
+    // Runs of bytes that need no escape are copied as they stand; they are
+    // looked through eight bytes at a time.
     void writeString(const std::string& s) {
         out_ += '"';
         std::size_t run = 0;
         for (std::size_t k = 0; k < s.size(); ++k) {
+            while (k + 8 <= s.size() && !needsEscape(wordAt(s, k))) k += 8;
+            if (k == s.size()) break;
             const auto c = static_cast<unsigned char>(s[k]);
             if (c >= 0x20 && c != '"' && c != '\\') continue;
             out_.append(s, run, k - run);

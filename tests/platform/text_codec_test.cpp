@@ -21,6 +21,16 @@ TEST(TextCodec, ConvertsRussianBothWays) {
     EXPECT_EQ(cp866ToUtf8(cp), "Сообщение: Ёж, №5");
 }
 
+// Plain text is passed over a word at a time: a letter of the upper half is
+// found at any place, after any length of plain text.
+TEST(TextCodec, FindsTheFirstUpperHalfByteAnywhere) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        const std::string plain(at, 'a');
+        EXPECT_EQ(cp866ToUtf8(plain + utf8ToCp866("Ж") + "bcdefghij"), plain + "Жbcdefghij") << at;
+        EXPECT_EQ(cp866ToUtf8(plain), plain) << at;
+    }
+}
+
 TEST(TextCodec, ReplacesWhatThePageLacks) {
     EXPECT_EQ(utf8ToCp866("a€b"), "a?b");
     EXPECT_EQ(utf8ToCp866("x\xC3"), "x?");         // cut sequence

@@ -37,5 +37,16 @@ TEST(JsonTextTest, WritesWhatTheLibraryWrites) {
     }
 }
 
+// Strings are looked through a word at a time: a byte to escape is found at
+// every place, next to plain and UTF-8 bytes.
+TEST(JsonTextTest, EscapesABytePlacedAnywhereInALongString) {
+    for (const char special : {'\x01', '\n', '\x1f', '"', '\\'}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            const json v = std::string(at, 'a') + special + "Жbcdefghijklmn" + special;
+            EXPECT_EQ(jsonText(v), v.dump()) << int(special) << " at " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vetlan
