@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -137,22 +138,20 @@ public:
     void restoreSession(const SessionState& state);
     // The changes of the state between lines since forgetSessionChanges, as
     // words: each change names what changed and the value written, in whole
-    // bytes that never cross a word, and a word ends in zeros where the next
-    // change did not fit. From the same state the same words lead to the
+    // bytes one after the other, and the last word ends in zeros. A change's
+    // kind tells how many bytes its value has, so the words tell the changes
+    // apart. From the same state the same words lead to the
     // same state, so the timeline finds the state a line leads to without
     // packing it. Not known after what sets the state at once (a reset, a
     // restore, a compile error setting the line back) or after more changes
     // than the log holds.
     bool sessionChangesKnown() const { return sessionLogKnown_; }
     std::span<const std::uint64_t> sessionChanges() {
-        std::size_t words = static_cast<std::size_t>(sessionLogWords_);
-        if (sessionLogBits_ > 0) sessionLog_[words++] = sessionLogLast_;
-        return {sessionLog_.data(), words};
+        std::memset(sessionLogBytes() + sessionLogEnd_, 0, sizeof(std::uint64_t));
+        return {sessionLog_.data(), (sessionLogEnd_ + 7) / 8};
     }
     void forgetSessionChanges() {
-        sessionLogWords_ = 0;
-        sessionLogLast_ = 0;
-        sessionLogBits_ = 0;
+        sessionLogEnd_ = 0;
         sessionLogKnown_ = true;
         firstLoggedExit_ = loopExitCount_;
     }
@@ -380,25 +379,24 @@ private:
         scLoopExitRestored,
     };
     // Each change is its kind's byte and `valueBytes` bytes of its value,
-    // put into the last word while it fits; the words before are stored
-    // whole, so reading the log never waits on bytes written in pieces.
+    // written as a byte and a whole word: the next change writes over what
+    // lies past this one. The same kind always has the same value bytes.
     // Nobody reads it while no one is told of the line starts (a batch run).
-    static constexpr int kSessionLogWords = 8;
-    void logSession(SessionChange change, std::uint64_t value = 0, int valueBytes = 0) {
+    static constexpr std::size_t kSessionLogWords = 8;
+    static constexpr std::size_t kSessionLogBytes = kSessionLogWords * sizeof(std::uint64_t);
+    void logSession(SessionChange change, std::uint64_t value = 0, std::size_t valueBytes = 0) {
         if (!lineObserver_) return;
-        const int bits = (1 + valueBytes) * 8;
-        if (sessionLogBits_ + bits > 64) {
-            if (sessionLogWords_ == kSessionLogWords - 1) {
-                sessionLogKnown_ = false;
-                return;
-            }
-            sessionLog_[static_cast<std::size_t>(sessionLogWords_++)] = sessionLogLast_;
-            sessionLogLast_ = 0;
-            sessionLogBits_ = 0;
+        const std::size_t at = sessionLogEnd_;
+        if (at + 1 + valueBytes > kSessionLogBytes) {
+            sessionLogKnown_ = false;
+            return;
         }
-        sessionLogLast_ |= (change | value << 8) << sessionLogBits_;
-        sessionLogBits_ += bits;
+        std::uint8_t* bytes = sessionLogBytes() + at;
+        bytes[0] = change;
+        std::memcpy(bytes + 1, &value, sizeof value);
+        sessionLogEnd_ = at + 1 + valueBytes;
     }
+    std::uint8_t* sessionLogBytes() { return reinterpret_cast<std::uint8_t*>(sessionLog_.data()); }
     void setSkipping(bool on) {
         if (skipping_ == on) return;
         skipping_ = on;
@@ -591,11 +589,10 @@ private:
     int typeTop_ = 0;
 
     // What changed in the state between lines since the timeline last took
-    // it: the words filled, and the last one being filled.
-    std::array<std::uint64_t, kSessionLogWords> sessionLog_{};
-    int sessionLogWords_ = 0;
-    std::uint64_t sessionLogLast_ = 0;
-    int sessionLogBits_ = 0;
+    // it, and the end of its bytes; room past the last word for a change's
+    // whole-word write and the zeros that end the last word.
+    std::array<std::uint64_t, kSessionLogWords + 2> sessionLog_{};
+    std::size_t sessionLogEnd_ = 0;
     bool sessionLogKnown_ = false;
     // Loop exits kept before the log was last forgotten: restoring one of
     // those depends on more than the log names.
