@@ -53,7 +53,7 @@ public:
 
     // Appending is a store through the place of the next entry while its
     // block has room.
-    void push_back(T value) {
+    [[gnu::always_inline]] void push_back(T value) {
         if (tail_ == tailEnd_) findTail();
         *tail_++ = std::move(value);
         ++size_;

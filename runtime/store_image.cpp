@@ -17,7 +17,7 @@ constexpr std::size_t kLabelBytes = 4;
 // The table is one array: a node's number is its place in it. The test is
 // written out here, as the heap's own is a call: the tree's slots and every
 // pointer take it at each line start that wrote them.
-std::uint32_t numberOf(const NodeHeap& heap, const Node* p) {
+[[gnu::always_inline]] inline std::uint32_t numberOf(const NodeHeap& heap, const Node* p) {
     if (!p) return 0;
     const Node* first = &heap.node(0);
     if (p >= first && p < first + NodeHeap::kNodeCount) return static_cast<std::uint32_t>(p - first + 1);

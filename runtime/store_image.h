@@ -114,7 +114,7 @@ public:
     // assignment of a plain value changes this word alone. Written at every
     // line that gives one: hasValue, a zero, the pointer's node number, the
     // scalar.
-    static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell) {
+    [[gnu::always_inline]] static void packValue(std::uint8_t* r, const NodeHeap& heap, const VariableCell& cell) {
         const std::uint32_t number = cell.value.node ? nodeNumber(heap, cell.value.node) : 0;
         const auto scalar = static_cast<std::uint32_t>(cell.value.scalar);
         r[0] = cell.hasValue ? 1 : 0;

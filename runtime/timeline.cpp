@@ -94,14 +94,6 @@ Timeline::WholeChange* Timeline::changePair(std::uint32_t from, const std::uint6
     return &wholeChanges_[static_cast<std::size_t>(h >> 55) * 2];
 }
 
-bool Timeline::isChange(const WholeChange& c, std::uint32_t from, const std::uint64_t* change,
-                        std::size_t words) const {
-    if (c.from != from || c.words != words || c.fromGeneration != wholes_.generation(from)) return false;
-    for (std::size_t k = 0; k < words; ++k)
-        if (c.change[k] != change[k]) return false;
-    return true;
-}
-
 bool Timeline::writeWholeChange(const std::uint64_t* change, std::size_t words) {
     // None is kept before the history starts, nor without a section kept whole.
     if (wholeChanges_.empty() || wholeChanged_ || words == 0 || words > kChangeWords) return false;

@@ -81,7 +81,8 @@ public:
     // These bytes at `offset` of the section; the section grows when they
     // reach past its end. A few whole words, the most common write (a value,
     // a node's or a cell's record, a header), are compared on the spot.
-    void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size) {
+    [[gnu::always_inline]] void writeBytes(std::uint32_t section, std::size_t offset, const std::uint8_t* data,
+                                           std::size_t size) {
         if (size <= 32 && size % 8 == 0 && offset % 8 == 0 && section < current_.size() && !isWhole(section) &&
             current_[section].size() >= offset + size) {
             std::uint8_t* at = current_[section].data() + offset;
@@ -203,7 +204,8 @@ private:
     void keepWithinBudget();
     void writeRange(std::uint32_t section, std::size_t offset, const std::uint8_t* data, std::size_t size);
     void compareWords(std::uint32_t section, std::size_t first, std::size_t end, const std::uint8_t* data);
-    void logChange(std::uint32_t section, std::size_t word, std::uint64_t before, std::uint64_t after) {
+    [[gnu::always_inline]] void logChange(std::uint32_t section, std::size_t word, std::uint64_t before,
+                                          std::uint64_t after) {
         changes_.push_back({section, static_cast<std::uint32_t>(word), before ^ after});
     }
     static constexpr std::uint32_t kNoSection = ~0u;
@@ -258,7 +260,13 @@ private:
     // 512 pairs: the pair is the top 9 bits of a hash.
     static constexpr std::size_t kWholeChangeSlots = 1024;
     WholeChange* changePair(std::uint32_t from, const std::uint64_t* change, std::size_t words);
-    bool isChange(const WholeChange& c, std::uint32_t from, const std::uint64_t* change, std::size_t words) const;
+    [[gnu::always_inline]] bool isChange(const WholeChange& c, std::uint32_t from, const std::uint64_t* change,
+                                         std::size_t words) const {
+        if (c.from != from || c.words != words || c.fromGeneration != wholes_.generation(from)) return false;
+        for (std::size_t k = 0; k < words; ++k)
+            if (c.change[k] != change[k]) return false;
+        return true;
+    }
     std::vector<WholeChange> wholeChanges_;
     std::size_t changesBase_ = 0;  // the number of changes_[0]
     std::size_t sizesBase_ = 0;
