@@ -98,10 +98,11 @@ void Application::runOnUnwatched() {
 // environment also for a key, the end of a script and a frame that is due. The
 // command that started the run stays the current event while it goes on: it
 // is what turns the engine, and needs no turn of its own. The signals, the
-// input and the clock are asked every few steps only: a step takes well under
-// a microsecond, and asking costs about as much as the step.
+// input and the clock are asked every few dozen steps only: a step takes well
+// under a microsecond, and asking costs about as much as the step, while a key
+// is still seen within a few dozen microseconds.
 bool Application::turnNeeded(int steps) {
-    constexpr int kStepsPerLook = 16;
+    constexpr int kStepsPerLook = 64;
     // A step posts the message or starts the READ: asked after every step.
     if (events_.currentEvent.kind == evMessage || read_->inputActive()) return true;
     const bool look = steps % kStepsPerLook == 0;
