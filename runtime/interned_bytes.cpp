@@ -30,9 +30,9 @@ std::uint32_t InternedBytes::intern(const std::uint8_t* data, std::size_t size) 
             const std::uint32_t slot = slots_[i];
             if (slot == 0) break;
             if (slot == kRemoved) continue;
-            Entry& e = entries_[slot - 1];
+            const Entry& e = entries_[slot - 1];
             if (e.hash == hash && equals(slot - 1, data, size)) {
-                ++e.holders;
+                ++counts_[slot - 1].holders;
                 return slot - 1;
             }
         }
@@ -48,11 +48,12 @@ std::uint32_t InternedBytes::addEntry(const std::uint8_t* data, std::size_t size
     } else {
         id = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
+        counts_.emplace_back();
     }
     Entry& e = entries_[id];
     e.bytes.assign(data, data + size);
     e.hash = hash;
-    e.holders = 1;
+    counts_[id].holders = 1;
     bytesUsed_ += costOf(e);
     // At most half the slots are taken, removed ones counted, so a search
     // always meets an empty one soon.
@@ -82,7 +83,7 @@ void InternedBytes::rebuildSlots(std::size_t slotCount) {
 
 void InternedBytes::release(std::uint32_t id) {
     Entry& e = entries_[id];
-    if (--e.holders > 0) return;
+    if (--counts_[id].holders > 0) return;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = e.hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
         if (slots_[i] != id + 1) continue;
@@ -91,12 +92,13 @@ void InternedBytes::release(std::uint32_t id) {
     }
     bytesUsed_ -= costOf(e);
     e.bytes = ImageSection();
-    ++e.generation;
+    ++counts_[id].generation;
     freeIds_.push_back(id);
 }
 
 void InternedBytes::clear() {
     entries_.clear();
+    counts_.clear();
     freeIds_.clear();
     slots_.clear();
     slotsInUse_ = 0;
