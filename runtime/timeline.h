@@ -229,7 +229,10 @@ private:
     RingLog<Step, kLargeBlock> steps_{logPages_};  // step k leads from position k to k + 1
     RingLog<WordChange, kLargeBlock> changes_{logPages_};
     RingLog<SectionSize> sizes_;
-    RingLog<SideRecord> sides_;
+    // Side records are few (a line that wrote), and each entry of a block is
+    // made when the block is: small blocks, so that a run's first output line
+    // does not touch 64 KB.
+    RingLog<SideRecord, 4096> sides_;
     // The contents of the section kept whole, each held by the steps that
     // name it and by the checkpoint.
     InternedBytes wholes_;
