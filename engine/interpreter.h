@@ -140,11 +140,10 @@ public:
     // words: each change names what changed and the value written, in whole
     // bytes one after the other, and the last word ends in zeros. A change's
     // kind tells how many bytes its value has, so the words tell the changes
-    // apart. From the same state the same words lead to the
-    // same state, so the timeline finds the state a line leads to without
-    // packing it. Not known after what sets the state at once (a reset, a
-    // restore, a compile error setting the line back) or after more changes
-    // than the log holds.
+    // apart. From the same state the same words lead to the same state, so
+    // the timeline finds the state a line leads to without packing it. Not
+    // known after what sets the state at once (a reset, a restore, a compile
+    // error setting the line back) or after more changes than the log holds.
     bool sessionChangesKnown() const { return sessionLogKnown_; }
     std::span<const std::uint64_t> sessionChanges() {
         std::memset(sessionLogBytes() + sessionLogEnd_, 0, sizeof(std::uint64_t));
