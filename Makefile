@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test install deb fuzz soak clean web web-setup web-test
+.PHONY: all setup build run test install deb fuzz soak timeline-bench clean web web-setup web-test
 
 all: build
 
@@ -54,6 +54,13 @@ SOAK_COMMANDS ?= 2000
 soak: build
 	VETLAN_SOAK_SEEDS=$(SOAK_SEEDS) VETLAN_SOAK_COMMANDS=$(SOAK_COMMANDS) \
 	  $(BUILD)/bin/shell_tests --gtest_filter='Seeds/SoakTest.*' --gtest_brief=1
+
+# What recording the timeline costs a fast run: TIMELINE_ROUNDS alternating
+# rounds with the timeline recording and with it off.
+TIMELINE_ROUNDS ?= 31
+timeline-bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target timeline_benchmark
+	$(BUILD)/bin/timeline_benchmark $(TIMELINE_ROUNDS)
 
 # The web page in build-web/site/, built by emscripten; the native build writes
 # the data files it packs.
