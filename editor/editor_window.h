@@ -89,6 +89,33 @@ public:
     // repaint is owed until something is to be shown over the editor or the
     // environment waits, and then paints the view as it was when it was owed.
     void drawOwed();
+    // What a repaint reads of the view besides the text.
+    struct View {
+        std::int16_t currentLine;
+        int screenRow;
+        int horizontalScroll;
+        ExecutionLine execution;
+    };
+    // Where the cursor, the view and the execution line stand, and what a
+    // skipped repaint owes: the timeline takes it before it runs a stretch of
+    // a run again, which moves them through the text, and puts it back after.
+    struct Place {
+        View view;
+        int textColumn, screenColumn, verticalScroll, shownLine, shownColumn;
+        std::optional<View> owed;
+    };
+    Place place() const {
+        return {view(), textColumn, screenColumn, verticalScroll, shownLine, shownColumn, owedView_};
+    }
+    void setPlace(const Place& p) {
+        setView(p.view);
+        textColumn = p.textColumn;
+        screenColumn = p.screenColumn;
+        verticalScroll = p.verticalScroll;
+        shownLine = p.shownLine;
+        shownColumn = p.shownColumn;
+        owedView_ = p.owed;
+    }
     bool drawIsOwed() const { return owedView_.has_value(); }
 
     // --- Run commands -------------------------------------------------------------------
@@ -147,13 +174,6 @@ private:
     void drawMarkedRow(int r, const LineNode* line, int ink, int paper, bool withFrame);
     void drawMarkingFrame(int r, int colour);
     bool fastRun() const { return host_.programRunning() && !host_.animationOn(); }
-    // What a repaint reads of the view besides the text.
-    struct View {
-        std::int16_t currentLine;
-        int screenRow;
-        int horizontalScroll;
-        ExecutionLine execution;
-    };
     View view() const { return {lines.currentLine(), screenRow, horizontalScroll, execution}; }
     void setView(const View& v);
     bool handleEditingCommand(const Event& event);

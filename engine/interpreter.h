@@ -169,6 +169,11 @@ public:
     // `first` is only recorded; the caller has put the execution line there.
     // Raises 77 (Looping) when a continuous run starts a line for the 255th time.
     void startLine(std::int16_t first, std::int16_t end);
+    // After restoreSession: the run the state was taken from goes on at the
+    // execution line, as its line start did when the state was taken. A
+    // run's first line start takes its end line after the state is taken:
+    // the caller knows it.
+    void continueRun(std::int16_t end);
     // A running turn while no code executes: compiles and starts the next
     // statement of the line, or moves on to the next line, or ends the run.
     void compileStep();

@@ -16,7 +16,10 @@ constexpr std::int16_t kLastCountedLine = Interpreter::kLineVisitCount - 1;
 }  // namespace
 
 void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
-    if (lineObserver_) lineObserver_->lineStarting();
+    if (lineObserver_ && !lineObserver_->lineStarting()) {
+        runActive_ = false;
+        return;
+    }
     std::int16_t line = text_.executionLineNumber();
     prepareLine(line);
     setEndLine(end);
@@ -36,6 +39,8 @@ void Interpreter::startLine(std::int16_t /*first*/, std::int16_t end) {
     }
     nextToken();
 }
+
+void Interpreter::continueRun(std::int16_t end) { startLine(text_.executionLineNumber(), end); }
 
 void Interpreter::compileStep() {
     if (!runActive_) return;

@@ -40,6 +40,7 @@ void Timeline::clear() {
     position_ = 0;
     dropped_ = 0;
     bytes_ = 0;
+    innerDropped_ = 0;
     checkpointWhole_ = 0;
     moved();
 }
@@ -133,6 +134,17 @@ bool Timeline::record(const StateImage& image, std::string sideRecord) {
         return false;
     }
     beginStep();
+    for (std::size_t s = 0; s < image.size(); ++s) writeSection(static_cast<std::uint32_t>(s), image[s]);
+    return endStep(std::move(sideRecord));
+}
+
+bool Timeline::record(const StateImage& image, std::string sideRecord, std::uint16_t tag) {
+    if (!started_) {
+        start(image, tag);
+        return false;
+    }
+    beginStep();
+    writeTag(tag);
     for (std::size_t s = 0; s < image.size(); ++s) writeSection(static_cast<std::uint32_t>(s), image[s]);
     return endStep(std::move(sideRecord));
 }
@@ -246,10 +258,45 @@ bool Timeline::endStep(std::string sideRecord) {
     return finishStep(sideRecord.empty() ? nullptr : &sideRecord);
 }
 
+void Timeline::endSpanningStep(std::string sideRecord, std::uint32_t inner, std::shared_ptr<const void> replay,
+                               bool hidden) {
+    spanInner_ = inner;
+    spanHidden_ = hidden;
+    spanReplay_ = std::move(replay);
+    finishStep(&sideRecord);
+    spanInner_ = 0;
+    spanHidden_ = false;
+    spanReplay_.reset();
+}
+
+bool Timeline::hiddenAt(std::size_t position) const {
+    return position > 0 && steps_[position - 1].hasSide && sideOf(position - 1).hidden;
+}
+
 void Timeline::keepSideRecord(Step& step, std::string&& text) {
     step.hasSide = true;
-    sides_.push_back({stepNumber(steps_.size()), std::move(text)});
+    const std::uint64_t before = sides_.empty() ? innerDropped_ : sides_.back().innerUpTo;
+    const std::uint64_t upTo = before + spanInner_ - (spanHidden_ ? 1 : 0);
+    sides_.push_back({stepNumber(steps_.size()), spanInner_, upTo, spanHidden_, std::move(text), std::move(spanReplay_)});
     bytes_ += sideBytes(sides_.back());
+}
+
+std::uint32_t Timeline::innerPositionsOf(std::size_t index) const {
+    return steps_[index].hasSide ? sideOf(index).inner : 0;
+}
+
+const void* Timeline::replayOf(std::size_t index) const {
+    return steps_[index].hasSide ? sideOf(index).replay.get() : nullptr;
+}
+
+const std::string& Timeline::sideRecordOf(std::size_t index) const {
+    static const std::string kNone;
+    return steps_[index].hasSide ? sideOf(index).text : kNone;
+}
+
+std::uint64_t Timeline::innerPositionsBefore(std::size_t position) const {
+    const std::size_t side = firstSideFrom(position);
+    return side == 0 ? innerDropped_ : sides_[side - 1].innerUpTo;
 }
 
 void Timeline::keepWithinBudget() {
@@ -288,7 +335,10 @@ void Timeline::dropOldestStep() {
     sizes_.drop_front(sizeCount);
     changesBase_ += changeCount;
     sizesBase_ += sizeCount;
-    if (oldest.hasSide) sides_.pop_front();
+    if (oldest.hasSide) {
+        innerDropped_ = sides_.front().innerUpTo;
+        sides_.pop_front();
+    }
     steps_.pop_front();
     ++dropped_;
     if (position_ > 0) --position_;
@@ -368,7 +418,7 @@ const std::string& Timeline::sideRecordOfLastStep() const {
 }
 
 // The side records are in the order of their steps.
-const Timeline::SideRecord& Timeline::sideOf(std::size_t index) const {
+std::size_t Timeline::firstSideFrom(std::size_t index) const {
     std::size_t low = 0, high = sides_.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
@@ -377,7 +427,9 @@ const Timeline::SideRecord& Timeline::sideOf(std::size_t index) const {
         else
             high = middle;
     }
-    return sides_[low];
+    return low;
 }
+
+const Timeline::SideRecord& Timeline::sideOf(std::size_t index) const { return sides_[firstSideFrom(index)]; }
 
 }  // namespace vetlan

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     // the image equals the current one and the side record is empty. The
     // image has as many sections as the first one.
     bool record(const StateImage& image, std::string sideRecord);
+    // The same with the tag of the position it leads to.
+    bool record(const StateImage& image, std::string sideRecord, std::uint16_t tag);
 
     // A step written in parts, by an owner that knows what it changed: the
     // sections and bytes not written keep what the current image holds. Each
@@ -117,6 +120,24 @@ public:
     // side record is empty: false then.
     bool endStep(std::string sideRecord);
     bool endStep() { return finishStep(nullptr); }
+    // A step that stands for `inner` positions between its two sides which
+    // the history does not hold, with what its owner needs to find them again
+    // (a stretch of a run kept as its two ends, to be run again when asked
+    // for). Kept even when nothing changed. `hidden`: the position it leads
+    // to is one its owner passes over, counted with none.
+    void endSpanningStep(std::string sideRecord, std::uint32_t inner, std::shared_ptr<const void> replay,
+                         bool hidden = false);
+    // The position is one to pass over (0..stepCount).
+    bool hiddenAt(std::size_t position) const;
+    // Of step `index` (0..stepCount-1): the positions it stands for, 0 for a
+    // plain step, and its owner's record of them.
+    std::uint32_t innerPositionsOf(std::size_t index) const;
+    const void* replayOf(std::size_t index) const;
+    // The side record of step `index`.
+    const std::string& sideRecordOf(std::size_t index) const;
+    // The positions inside spanning steps before `position`, less the hidden
+    // ones, the steps forgotten at the old end included.
+    std::uint64_t innerPositionsBefore(std::size_t position) const;
 
     // One step back or forward; false when there is none. The current image
     // follows.
@@ -174,7 +195,11 @@ private:
     // A side record with the number of its step, found by it.
     struct SideRecord {
         std::uint32_t step = 0;
+        std::uint32_t inner = 0;       // the positions a spanning step stands for
+        std::uint64_t innerUpTo = 0;   // of every spanning step up to this one, since the start
+        bool hidden = false;           // it leads to a position to pass over
         std::string text;
+        std::shared_ptr<const void> replay;
     };
     static std::size_t indexIn(std::uint32_t number, std::size_t base) {
         return static_cast<std::uint32_t>(number - static_cast<std::uint32_t>(base));
@@ -192,6 +217,8 @@ private:
     }
     std::size_t sizeCountOf(std::size_t index) const { return entriesOf(index, &Step::firstSize, sizesBase_ + sizes_.size()); }
     const SideRecord& sideOf(std::size_t index) const;
+    // The first side record of a step at `index` or later; sides_.size() when none.
+    std::size_t firstSideFrom(std::size_t index) const;
     static std::size_t sideBytes(const SideRecord& side) { return sizeof(SideRecord) + side.text.capacity(); }
     static std::size_t bytesOf(std::size_t changeCount, std::size_t sizeCount, const SideRecord* side) {
         return sizeof(Step) + changeCount * sizeof(WordChange) + sizeCount * sizeof(SectionSize) +
@@ -280,6 +307,11 @@ private:
     std::uint32_t currentWhole_ = 0;     // the section kept whole at position_
     std::size_t dropped_ = 0;
     std::size_t bytes_ = 0;     // what the steps take
+    // The spanning step being ended, for its side record.
+    std::uint32_t spanInner_ = 0;
+    bool spanHidden_ = false;
+    std::shared_ptr<const void> spanReplay_;
+    std::uint64_t innerDropped_ = 0;  // the positions of the spanning steps forgotten
 };
 
 // A step is finished at every line of a run: it is written where the line's

@@ -175,6 +175,8 @@ void Application::openWorkspace() {
                                                  platform_->random());
     history_ = std::make_unique<RunHistory>(*interpreter_, *store_, *storePort_, *editor_, *screen_, *output_,
                                             platform_->random());
+    history_->setProgramText(*programText_);
+    history_->setReplayDisplay([this](bool quiet) { showReplay(quiet); });
     // A batch run keeps a history only to write its trace.
     if (batch()) history_->setRecording(!commandLine_.tracePath.empty());
     dialogs_ = std::make_unique<FileDialogs>(*context_, *this, layout_, *editor_, *messages_);
@@ -233,6 +235,20 @@ void Application::run() {
             paceAnimation();
         }
     }
+}
+
+// A stretch of a run that the timeline runs again is shown as a fast run:
+// nothing is repainted on the way, and the step it arrives at redraws what it
+// restores.
+void Application::showReplay(bool quiet) {
+    if (quiet) {
+        replayAnimation_ = switches_.animation;
+        switches_.animation = false;
+        store_->cellPaints.setHolding(true);
+        return;
+    }
+    switches_.animation = replayAnimation_;
+    store_->cellPaints.setHolding(!interactive_ && !switches_.animation);
 }
 
 // An animated run shows each move of the execution line for a moment, so a

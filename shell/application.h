@@ -187,6 +187,7 @@ private:
     bool turnNeeded(int steps);
     bool inputNeedsTurn();
     void pollRunKeys();
+    void showReplay(bool quiet);
     void paceAnimation();
     void moveThroughHistory(std::uint16_t command);
     bool openTrace(int& exitCode);
@@ -219,6 +220,7 @@ private:
     std::unique_ptr<ScreenOutput> output_;
     std::unique_ptr<Interpreter> interpreter_;
     std::unique_ptr<RunHistory> history_;
+    bool replayAnimation_ = true;  // the animation switch while a stretch runs again
     std::unique_ptr<TraceWriter> trace_;
 
     bool interactive_ = true;    // the next turn waits for input

@@ -60,6 +60,7 @@ void Application::dispatch(Event& event) {
     // A run that has failed is over for the timeline, though its end waits
     // until the error's box is closed.
     history_->afterTurn((interpreter_->runActive() && !interpreter_->errorFlag()) || interpreter_->codeActive(),
+                        !interactive_ && !switches_.animation,
                         interpreter_->errorFlag() ? lastMessageCode_ : 0, editor_->textColumn);
     if (!interpreter_->runActive() && switches_.restoreAnimation) switches_.restoreAfterFastRun();
     // A run hides the editor's cursor while the execution line moves; once it is

@@ -11,6 +11,7 @@
 #include "runtime/program_screen.h"
 #include "runtime/runtime_store.h"
 #include "runtime/store_image.h"
+#include "shell/editor_program_text.h"
 #include "shell/screen_output.h"
 #include "shell/store_adapter.h"
 
@@ -30,6 +31,7 @@ RunHistory::RunHistory(Interpreter& engine, RuntimeStore& store, StoreAdapter& p
     // and one of a few dozen a run passes again and again: it is kept whole,
     // each content once, instead of by the words that changed.
     timeline_.keepWhole(secEngine);
+    lines_.keepWhole(secEngine);
     setRecording(true);
 }
 
@@ -42,20 +44,45 @@ void RunHistory::setRecording(bool on) {
 
 void RunHistory::clear() {
     timeline_.clear();
+    lines_.clear();
+    inStretch_ = false;
+    linesInStretch_ = 0;
+    stretch_.reset();
+    stretchTaken_ = false;
+    atLineStart_ = false;
     output_.takeStepLog();
     resumed_ = true;
 }
 
 void RunHistory::readStarted() {
+    // The value typed is not the engine's to give again: a stretch that would
+    // run this line again ends, and none starts before the next line.
+    if (stretchOpen()) endStretchHere();
+    atLineStart_ = false;
     port_.touchedParts |= spCells;
     port_.touchedCells = kAllCellBits;
 }
 
-void RunHistory::lineStarting() {
-    // Between two line starts of a run without a trace: what the line changed
-    // (the history has started whenever no pause is pending).
-    if (!resumed_ && !stepSink_) writeStep(nullptr);
-    else record(0, 1);
+bool RunHistory::lineStarting() {
+    if (replaying_) return replayLineStarting();
+    if (stretchOpen()) {
+        if (stretchGoesOn()) ++linesInStretch_;
+        else endStretch(false);
+    } else if (mayOpenStretch()) {
+        openStretch();
+    } else if (!resumed_ && !stepSink_) {
+        // Between two line starts of a run without a trace: what the line
+        // changed (the history has started whenever no pause is pending).
+        writeStep(nullptr);
+    } else {
+        record(0, 1);
+    }
+    atLineStart_ = true;
+    noteLineStart();
+    return true;
+}
+
+void RunHistory::noteLineStart() {
     stepLine_ = editor_.execution.executionLineNumber;
     // A continuous run's line start adds one to its own counter; any other
     // start clears them all.
@@ -67,6 +94,180 @@ void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
     // Until the next run the student may change what the engine's port does
     // not see (browsing lays the tree out anew, a reset clears all).
     resumed_ = true;
+    atLineStart_ = false;
+}
+
+// --- Stretches ----------------------------------------------------------------------
+
+// A stretch starts at a line start of a run that shows nothing line by line,
+// when the newest position was taken at the line start before, with nothing
+// since that the engine would not do again: no pause, no trace.
+bool RunHistory::mayOpenStretch() const {
+    return stretchLines_ > 0 && unwatched_ && atLineStart_ && !resumed_ && !stepSink_ && timeline_.started() && into_ == &timeline_;
+}
+
+// A stretch is bounded in lines and in instructions, so that running it again
+// stays quick; it ends where the program's text grows (a run past its last
+// line), which its record of the text does not hold.
+bool RunHistory::stretchGoesOn() const {
+    return linesInStretch_ < stretchLines_ && engine_.instructionsExecuted() - stretchStart_ < stretchInstructions_ &&
+           static_cast<std::size_t>(std::max(editor_.count(), 1)) == stretch_->text->size();
+}
+
+std::vector<std::string> RunHistory::programLines() const {
+    std::vector<std::string> text;
+    text.reserve(static_cast<std::size_t>(std::max(editor_.count(), 1)));
+    for (const LineNode* line = editor_.lines.head(); line; line = line->next) text.push_back(line->text);
+    return text;
+}
+
+void RunHistory::openStretch() {
+    if (!stretchTaken_) {
+        stretch_ = stretchOfThisRun();
+        stretchTaken_ = true;
+    }
+    linesInStretch_ = 1;
+    stretchStart_ = engine_.instructionsExecuted();
+}
+
+// The program's lines, the run's mode and the pointer warnings' switch as
+// this run has them, taken once a run (none changes while it goes on) and shared with the run before when
+// equal.
+std::shared_ptr<const RunHistory::Stretch> RunHistory::stretchOfThisRun() {
+    auto text = std::make_shared<std::vector<std::string>>(programLines());
+    if (stretch_ && *stretch_->text == *text && stretch_->continuous == editor_.continuousRun &&
+        stretch_->endLine == engine_.endLine() && stretch_->warnings == store_.warnings)
+        return stretch_;
+    auto stretch = std::make_shared<Stretch>();
+    stretch->text = std::move(text);
+    stretch->continuous = editor_.continuousRun;
+    stretch->endLine = engine_.endLine();
+    stretch->warnings = store_.warnings;
+    return stretch;
+}
+
+// The stretch becomes one step, to the position of now: what the engine's
+// port saw written since its first position, the engine's state, every loop
+// counter (each line start changed one), the output. It holds the line
+// starts passed.
+void RunHistory::endStretch(bool hidden) {
+    const std::uint32_t lines = linesInStretch_;
+    linesInStretch_ = 0;
+    timeline_.beginStep();
+    timeline_.writeTag(executionLine());
+    writeStore();
+    writeEngine();
+    saveAllVisits(work_[secVisits]);
+    timeline_.writeSection(secVisits, work_[secVisits]);
+    if (random_.state() != randomWritten_) writeRun();
+    std::string output;
+    if (!output_.stepLogEmpty()) {
+        saveScreen(work_[secScreen]);
+        timeline_.writeSection(secScreen, work_[secScreen]);
+        output = output_.takeStepLog();
+    }
+    timeline_.endSpanningStep(std::move(output), lines, stretch_, hidden);
+}
+
+// Inside a line, where a run recorded line by line has no position: the
+// stretch leads to one that the moves pass over. It is not one the engine
+// starts from, so the next line start takes every part again, as after a stop.
+void RunHistory::endStretchHere() {
+    endStretch(true);
+    resumed_ = true;
+    atLineStart_ = false;
+}
+
+// Running a stretch again: its first line start is its first position, every
+// later one is recorded into lines_, and the run ends at the last one the
+// stretch holds.
+bool RunHistory::replayLineStarting() {
+    if (replayAtFirst_) {
+        replayAtFirst_ = false;
+        noteLineStart();
+        return true;
+    }
+    writeStep(nullptr);
+    noteLineStart();
+    return --replayLeft_ > 0;
+}
+
+// Step `index` of the timeline is a stretch from `first` to `last`: lines_
+// gets a step for each of its lines, the last from its last line start to
+// where the stretch ended. The live objects are left anywhere; the caller
+// restores a position.
+void RunHistory::runStretchAgain(std::size_t index, const StateImage& first, std::uint16_t firstTag,
+                                 const StateImage& last, std::uint16_t lastTag) {
+    const auto* stretch = static_cast<const Stretch*>(timeline_.replayOf(index));
+    const std::uint32_t lines = timeline_.innerPositionsOf(index);
+    lines_.clear();
+    lines_.start(first, firstTag);
+    // The editor is left as the student saw it, for the position arrived at
+    // to move it as a step without a stretch would.
+    const EditorWindow::Place place = editor_.place();
+    replayFrom(first, firstTag, *stretch, lines);
+    editor_.setPlace(place);
+    // Run again from its first position, the stretch passes every line start
+    // it passed the first time.
+    if (checkEngine_ && lines_.stepCount() != lines) ++untrackedEngine_;
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < lines_.stepCount(); ++k) written += lines_.sideRecordOf(k).size();
+    const std::string& output = timeline_.sideRecordOf(index);
+    lines_.beginStep();
+    lines_.writeTag(lastTag);
+    for (std::uint32_t s = 0; s < kSectionCount; ++s) lines_.writeSection(s, last[s]);
+    lines_.endSpanningStep(written < output.size() ? output.substr(written) : std::string(), 0, nullptr);
+}
+
+void RunHistory::replayFrom(const StateImage& first, std::uint16_t firstTag, const Stretch& stretch,
+                            std::uint32_t lines) {
+    restoreImage(first, firstTag);
+    // The tracking starts from the live objects as the first position holds them.
+    resumed_ = false;
+    randomWritten_ = random_.state();
+    forLinesChanges_ = engine_.forLinesChanges();
+    const ImageSection& visits = first[secVisits];
+    countersClear_ = std::all_of(visits.begin(), visits.end(), [](std::uint8_t v) { return v == 0; });
+    store_.heap.forgetChanges();
+    store_.treeView.forgetSlotChanges();
+    const bool continuous = editor_.continuousRun;
+    editor_.continuousRun = stretch.continuous;
+    const bool warnings = store_.warnings;
+    store_.warnings = stretch.warnings;
+    if (programText_ && programLines() != *stretch.text) programText_->readFrom(stretch.text.get());
+    // A SHOW run again leaves the browsing cursor where the student has it.
+    std::function<void()> laidOutAnew = std::move(port_.treeLaidOutAnew);
+    port_.treeLaidOutAnew = nullptr;
+    if (replayDisplay_) replayDisplay_(true);
+    into_ = &lines_;
+    replaying_ = true;
+    replayAtFirst_ = true;
+    replayLeft_ = lines;
+    engine_.continueRun(stretch.endLine);
+    while (engine_.runActive() && !engine_.errorFlag()) {
+        if (engine_.codeActive()) engine_.executeStep();
+        else engine_.compileStep();
+    }
+    replaying_ = false;
+    into_ = &timeline_;
+    port_.treeLaidOutAnew = std::move(laidOutAnew);
+    if (replayDisplay_) replayDisplay_(false);
+    if (programText_) programText_->readFrom(nullptr);
+    editor_.continuousRun = continuous;
+    store_.warnings = warnings;
+}
+
+// The student runs on from inside a stretch: the timeline takes the lines of
+// the stretch up to here in place of the stretch and what followed it.
+void RunHistory::keepStretchLines() {
+    const std::size_t here = lines_.position();
+    inStretch_ = false;
+    lines_.backToStart();
+    for (std::size_t k = 0; k < here; ++k) {
+        lines_.stepForward();
+        timeline_.record(lines_.current(), lines_.sideRecordOfLastStep(), lines_.currentTag());
+    }
+    lines_.clear();
 }
 
 // --- Recording ----------------------------------------------------------------------
@@ -75,6 +276,10 @@ void RunHistory::recordStop(std::uint16_t errorCode, int errorColumn) {
 // only what the engine's port saw written, the engine's own state, the loop
 // counter of the line that ran, the execution line and the output.
 void RunHistory::record(std::uint16_t error, int column) {
+    if (stretchOpen()) {
+        endStretch(false);
+        return;
+    }
     if (resumed_ || !timeline_.started()) {
         recordWhole(error, column);
         return;
@@ -96,19 +301,19 @@ void RunHistory::recordTraced(std::uint16_t error, int column) {
 // A step of what the line changed; false when it changed nothing. The text
 // it wrote is copied to `written` when that is given.
 bool RunHistory::writeStep(std::string* written) {
-    timeline_.beginStep();
-    timeline_.writeTag(executionLine());
+    into_->beginStep();
+    into_->writeTag(executionLine());
     writeStore();
     writeEngine();
     // Most lines count no loop and call no RANDOM: those are asked here.
     if (stepCounted_ || !countersClear_) writeVisits();
     if (random_.state() != randomWritten_) writeRun();
-    if (output_.stepLogEmpty()) return timeline_.endStep();
+    if (output_.stepLogEmpty()) return into_->endStep();
     saveScreen(work_[secScreen]);
-    timeline_.writeSection(secScreen, work_[secScreen]);
+    into_->writeSection(secScreen, work_[secScreen]);
     std::string output = output_.takeStepLog();
     if (written) *written = output;
-    return timeline_.endStep(std::move(output));
+    return into_->endStep(std::move(output));
 }
 
 void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written) {
@@ -118,6 +323,9 @@ void RunHistory::traceStep(std::uint16_t error, int column, const StateImage& be
 // Every part taken and written whole: the first image of a run, or the first
 // after a pause, when the student may have changed what the port does not see.
 void RunHistory::recordWhole(std::uint16_t error, int column) {
+    if (inStretch_) keepStretchLines();
+    // After a pause the text may differ: the next stretch takes it again.
+    stretchTaken_ = false;
     // What changed during the pause is not known: every node is compared.
     store_.heap.noteAllChanged();
     store_.treeView.noteAllSlotsChanged();
@@ -188,7 +396,7 @@ void RunHistory::writeValues(std::uint16_t cells) {
         const int i = std::countr_zero(bits);
         std::uint8_t word[8];
         StoreImage::packValue(word, store_.heap, store_.variables.cell(i));
-        timeline_.writeBytes(secCells, StoreImage::cellRecordAt(i), word, sizeof word);
+        into_->writeBytes(secCells, StoreImage::cellRecordAt(i), word, sizeof word);
     }
 }
 
@@ -204,7 +412,7 @@ void RunHistory::writeEngine() {
     forLinesChanges_ = engine_.forLinesChanges();
     if (!engine_.forLinesPacked(work_[secForLines])) {
         engine_.packForLines(work_[secForLines]);
-        timeline_.writeSection(secForLines, work_[secForLines]);
+        into_->writeSection(secForLines, work_[secForLines]);
     }
 }
 
@@ -215,20 +423,20 @@ void RunHistory::writeEngineState() {
     const std::span<const std::uint64_t> change = engine_.sessionChanges();
     const bool known = engine_.sessionChangesKnown();
     engine_.forgetSessionChanges();
-    if (known && (change.empty() || timeline_.writeWholeChange(change.data(), change.size()))) return;
+    if (known && (change.empty() || into_->writeWholeChange(change.data(), change.size()))) return;
     packEngineState();
-    if (known) timeline_.rememberWholeChange(change.data(), change.size());
+    if (known) into_->rememberWholeChange(change.data(), change.size());
 }
 
 void RunHistory::packEngineState() {
     std::uint8_t engine[Interpreter::kMaxSessionBytes];
-    timeline_.writeWhole(engine, engine_.packSession(engine));
+    into_->writeWhole(engine, engine_.packSession(engine));
 }
 
 void RunHistory::checkEngineState() {
     std::uint8_t engine[Interpreter::kMaxSessionBytes];
     const std::size_t size = engine_.packSession(engine);
-    const ImageSection& written = timeline_.wholeWritten();
+    const ImageSection& written = into_->wholeWritten();
     if (written.size() != size || !std::equal(written.begin(), written.end(), engine)) ++untrackedEngine_;
 }
 
@@ -236,10 +444,10 @@ void RunHistory::checkEngineState() {
 void RunHistory::writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges) {
     const ImageSection& bytes = work_[section];
     if (ranges.empty()) {
-        timeline_.writeSection(section, bytes);
+        into_->writeSection(section, bytes);
         return;
     }
-    for (const Timeline::ByteRange& r : ranges) timeline_.writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
+    for (const Timeline::ByteRange& r : ranges) into_->writeBytes(section, r.from, bytes.data() + r.from, r.to - r.from);
 }
 
 // The line start between two images did all the engine did to the loop
@@ -248,14 +456,14 @@ void RunHistory::writeStorePart(Section section, const std::vector<Timeline::Byt
 void RunHistory::writeVisits() {
     if (stepCounted_) {
         const auto visits = static_cast<std::uint8_t>(engine_.lineVisits(stepLine_));
-        timeline_.writeByte(secVisits, static_cast<std::size_t>(stepLine_), visits);
+        into_->writeByte(secVisits, static_cast<std::size_t>(stepLine_), visits);
         countersClear_ = false;
         return;
     }
     if (countersClear_) return;
     ImageSection& visits = work_[secVisits];
     std::fill(visits.begin(), visits.end(), std::uint8_t{0});
-    timeline_.writeSection(secVisits, visits);
+    into_->writeSection(secVisits, visits);
     countersClear_ = true;
 }
 
@@ -292,7 +500,7 @@ void RunHistory::writeRun() {
     randomWritten_ = random_.state();
     std::uint8_t run[8];
     packRun(run);
-    timeline_.writeBytes(secRun, 0, run, sizeof run);
+    into_->writeBytes(secRun, 0, run, sizeof run);
 }
 
 void RunHistory::saveRun(ImageSection& out) {
@@ -310,33 +518,106 @@ void RunHistory::saveScreen(ImageSection& out) const {
 
 // --- Moving -------------------------------------------------------------------------
 
+// A run that stopped inside a stretch has been recorded; one that is only
+// paused (a box open) ends its stretch here before the history is read. The
+// positions a stretch left inside a line are passed over.
 RunHistory::Move RunHistory::stepBack() {
-    if (!timeline_.started()) return Move::none;
-    if (!timeline_.stepBack()) return timeline_.droppedSteps() > 0 ? Move::olderDropped : Move::none;
-    restoreCurrent();
-    return Move::moved;
+    if (stretchOpen()) endStretchHere();
+    const Move move = moveBack();
+    while (!inStretch_ && timeline_.hiddenAt(timeline_.position()) && moveBack() == Move::moved) {
+    }
+    return move;
 }
 
 RunHistory::Move RunHistory::stepForward() {
+    if (stretchOpen()) endStretchHere();
+    const Move move = moveForward();
+    while (!inStretch_ && timeline_.hiddenAt(timeline_.position()) && moveForward() == Move::moved) {
+    }
+    return move;
+}
+
+RunHistory::Move RunHistory::moveBack() {
+    if (inStretch_) {
+        lines_.stepBack();
+        inStretch_ = lines_.position() > 0;
+        restoreShown();
+        return Move::moved;
+    }
+    if (!timeline_.started()) return Move::none;
+    const std::size_t position = timeline_.position();
+    if (position > 0 && timeline_.innerPositionsOf(position - 1) > 0) {
+        // Back into a stretch: it is run again, and the student stands at its
+        // last line start.
+        const StateImage last = timeline_.current();
+        const std::uint16_t lastTag = timeline_.currentTag();
+        timeline_.stepBack();
+        runStretchAgain(position - 1, timeline_.current(), timeline_.currentTag(), last, lastTag);
+        lines_.stepBack();
+        inStretch_ = true;
+        restoreShown();
+        return Move::moved;
+    }
+    if (!timeline_.stepBack()) return timeline_.droppedSteps() > 0 ? Move::olderDropped : Move::none;
+    restoreShown();
+    return Move::moved;
+}
+
+RunHistory::Move RunHistory::moveForward() {
+    if (inStretch_) {
+        lines_.stepForward();
+        output_.replay(lines_.sideRecordOfLastStep());
+        if (lines_.atNewest()) {
+            // Out at the stretch's end: the timeline's next position.
+            inStretch_ = false;
+            timeline_.stepForward();
+        }
+        restoreShown();
+        return Move::moved;
+    }
+    const std::size_t position = timeline_.position();
+    if (timeline_.started() && position < timeline_.stepCount() && timeline_.innerPositionsOf(position) > 0) {
+        // Into a stretch: it is run again, which writes its output anew, and
+        // the student stands at its first line after the one it starts at.
+        const StateImage first = timeline_.current();
+        const std::uint16_t firstTag = timeline_.currentTag();
+        timeline_.stepForward();
+        const StateImage last = timeline_.current();
+        const std::uint16_t lastTag = timeline_.currentTag();
+        timeline_.stepBack();
+        runStretchAgain(position, first, firstTag, last, lastTag);
+        lines_.backToStart();
+        lines_.stepForward();
+        inStretch_ = true;
+        restoreShown();
+        return Move::moved;
+    }
     if (!timeline_.stepForward()) return Move::none;
     // The lines the step wrote are written again, on the output as it stood.
     output_.replay(timeline_.sideRecordOfLastStep());
-    restoreCurrent();
+    restoreShown();
     return Move::moved;
 }
 
 RunHistory::Move RunHistory::backToStart() {
-    if (!timeline_.started() || timeline_.position() == 0)
+    if (stretchOpen()) endStretchHere();
+    const bool wasInStretch = inStretch_;
+    inStretch_ = false;
+    if (!timeline_.started() || (timeline_.position() == 0 && !wasInStretch))
         return timeline_.droppedSteps() > 0 ? Move::olderDropped : Move::none;
     timeline_.backToStart();
-    restoreCurrent();
+    restoreShown();
     return Move::moved;
 }
 
-// The live objects take the current image. The program screen is only cut back
-// to it: the output before it is still on the screen.
-void RunHistory::restoreCurrent() {
-    const StateImage& image = timeline_.current();
+void RunHistory::restoreShown() {
+    const Timeline& shown = inStretch_ ? lines_ : timeline_;
+    restoreImage(shown.current(), shown.currentTag());
+}
+
+// The live objects take the image. The program screen is only cut back to
+// it: the output before it is still on the screen.
+void RunHistory::restoreImage(const StateImage& image, std::uint16_t tag) {
     loadEngine(image);
     storeImage_.restore(store_, {&image[secCells], &image[secHeap], &image[secTree], &image[secStack],
                                  &image[secDeque]});
@@ -348,18 +629,28 @@ void RunHistory::restoreCurrent() {
     ImageReader run(image[secRun]);
     run.u16();
     random_.seed(run.u32());
-    editor_.gotoPosition(1, timeline_.currentTag());
+    editor_.gotoPosition(1, tag);
     work_ = image;
     clearTouched();
     resumed_ = true;
     output_.takeStepLog();
 }
 
+// A stretch's step stands for its lines, and each is a step of its own.
+std::size_t RunHistory::linesBefore(std::size_t position) const {
+    return timeline_.droppedSteps() + position + timeline_.innerPositionsBefore(position);
+}
+
+std::size_t RunHistory::linePosition() const {
+    return linesBefore(timeline_.position()) + (inStretch_ ? lines_.position() : 0);
+}
+
+std::size_t RunHistory::lineCount() const { return linesBefore(timeline_.stepCount()); }
+
 std::string RunHistory::statusText() const {
-    if (!timeline_.started() || timeline_.atNewest()) return {};
+    if (!steppedBack()) return {};
     char text[48];
-    std::snprintf(text, sizeof text, "%s %zu/%zu", std::string("шаг"_cp).c_str(),
-                  timeline_.droppedSteps() + timeline_.position(), timeline_.droppedSteps() + timeline_.stepCount());
+    std::snprintf(text, sizeof text, "%s %zu/%zu", std::string("шаг"_cp).c_str(), linePosition(), lineCount());
     return text;
 }
 

@@ -5,10 +5,17 @@
 // a step of what changed. Stepping back or forward puts an image back into the
 // live objects and redraws them, so a run can be followed backwards and, after
 // the student has changed the program, go on from the point stepped back to.
+// A run that shows nothing line by line (a fast run) is kept in stretches of
+// a few thousand lines, each a step from its first line start to its last:
+// the engine is deterministic from a position between lines, so stepping into
+// a stretch runs it again from its first position, recording every line, and
+// the student steps through those lines as through any others.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/interpreter.h"
 #include "engine/line_observer.h"
@@ -17,6 +24,7 @@
 
 namespace vetlan {
 
+class EditorProgramText;
 class EditorWindow;
 class ProgramScreen;
 class RandomGenerator;
@@ -69,16 +77,36 @@ public:
     bool recording() const { return recording_; }
     // Called with every recorded step, for the trace.
     void setStepSink(std::function<void(const StepRecord&)> sink) { stepSink_ = std::move(sink); }
+    // What the engine reads the program from: a stretch run again reads the
+    // lines as they were when it first ran.
+    void setProgramText(EditorProgramText& text) { programText_ = &text; }
+    // Told before a stretch runs again (true) and after (false): the
+    // environment shows it as a fast run, which repaints nothing on the way.
+    void setReplayDisplay(std::function<void(bool)> quiet) { replayDisplay_ = std::move(quiet); }
+    // The most line starts, and engine instructions, a stretch of a run may
+    // hold: stepping into a stretch runs it again, and must stay quick. No
+    // lines: every line is recorded.
+    void setStretchBound(std::uint32_t lines, std::uint64_t instructions) {
+        stretchLines_ = lines;
+        stretchInstructions_ = instructions;
+    }
 
     // A reset of the store and the engine: the history starts again.
     void clear();
     // LineObserver: the moment before a line runs.
-    void lineStarting() override;
+    bool lineStarting() override;
     // After every dispatched turn: a run that has stopped is recorded where it
-    // stopped, with the line that failed when there was an error.
-    void afterTurn(bool busy, std::uint16_t errorCode, int errorColumn) {
+    // stopped, with the line that failed when there was an error. A run that
+    // shows its lines (`unwatched` false: animated, stepped, a box open) ends
+    // the stretch it was kept in.
+    void afterTurn(bool busy, bool unwatched, std::uint16_t errorCode, int errorColumn) {
         if (recording_ && wasBusy_ && !busy) recordStop(errorCode, errorColumn);
+        else if (stretchOpen() && !unwatched) endStretchHere();
+        // A stretch runs again from its first position: it starts only
+        // after a line that nobody interrupted.
+        if (!unwatched) atLineStart_ = false;
         wasBusy_ = busy;
+        unwatched_ = busy && unwatched;
     }
     // A READ has started: its cell takes a value outside the engine's port.
     void readStarted();
@@ -89,10 +117,15 @@ public:
 
     // "шаг 17/40" while stepped back; empty at the newest step or with no history.
     std::string statusText() const;
-    bool steppedBack() const { return timeline_.started() && !timeline_.atNewest(); }
+    bool steppedBack() const { return timeline_.started() && (!timeline_.atNewest() || inStretch_); }
+    // Lines from the run's first position to the current one and to the
+    // newest: the forgotten ones and those inside stretches included.
+    std::size_t linePosition() const;
+    std::size_t lineCount() const;
     // For tests: every save also compares the nodes not noted as changed and
     // the deque's numbers with the deque, and the engine's state as its
-    // changes gave it with the state packed.
+    // changes gave it with the state packed; a stretch run again must pass
+    // all its line starts.
     void checkTracking(bool on) {
         storeImage_.checkTracking(on);
         checkEngine_ = on;
@@ -102,6 +135,38 @@ public:
     Timeline& timeline() { return timeline_; }
 
 private:
+    // What running a stretch again needs besides its first position: the
+    // program's lines, the run's mode and the switch of the pointer checks
+    // as they were.
+    struct Stretch {
+        std::shared_ptr<const std::vector<std::string>> text;
+        bool continuous = true;
+        std::int16_t endLine = 0;  // the line the run stops before
+        bool warnings = true;
+    };
+    static constexpr std::uint32_t kStretchLines = 4096;
+    static constexpr std::uint64_t kStretchInstructions = 32768;
+
+    bool stretchOpen() const { return linesInStretch_ > 0; }
+    bool mayOpenStretch() const;
+    bool stretchGoesOn() const;
+    void openStretch();
+    void noteLineStart();
+    void endStretch(bool hidden);
+    void endStretchHere();
+    std::shared_ptr<const Stretch> stretchOfThisRun();
+    std::vector<std::string> programLines() const;
+    bool replayLineStarting();
+    void runStretchAgain(std::size_t index, const StateImage& first, std::uint16_t firstTag, const StateImage& last,
+                         std::uint16_t lastTag);
+    void replayFrom(const StateImage& first, std::uint16_t firstTag, const Stretch& stretch, std::uint32_t lines);
+    void keepStretchLines();
+    Move moveBack();
+    Move moveForward();
+    void restoreShown();
+    void restoreImage(const StateImage& image, std::uint16_t tag);
+    std::size_t linesBefore(std::size_t position) const;
+
     void recordStop(std::uint16_t errorCode, int errorColumn);
     void record(std::uint16_t error, int column);
     void recordWhole(std::uint16_t error, int column);
@@ -120,7 +185,6 @@ private:
     void writeStorePart(Section section, const std::vector<Timeline::ByteRange>& ranges);
     void writeVisits();
     void saveAllVisits(ImageSection& out);
-    void restoreCurrent();
     void loadEngine(const StateImage& image);
     void packRun(std::uint8_t* out) const;
     std::uint16_t executionLine() const;
@@ -136,6 +200,7 @@ private:
     ScreenOutput& output_;
     RandomGenerator& random_;
     Timeline timeline_;
+    Timeline* into_ = &timeline_;         // where a line's step is recorded
     StoreImage storeImage_;
     StateImage work_;                     // the live state as last taken
     bool recording_ = true;
@@ -147,8 +212,28 @@ private:
     std::uint32_t forLinesChanges_ = 0;   // the engine's count of them when work_ took its FOR lines
     std::uint32_t randomWritten_ = 0;     // the generator's state the timeline last took
     bool checkEngine_ = false;
-    int untrackedEngine_ = 0;             // engine states the changes gave wrong
+    int untrackedEngine_ = 0;             // engine states the changes gave wrong, stretches run short
     std::function<void(const StepRecord&)> stepSink_;
+    EditorProgramText* programText_ = nullptr;
+    std::function<void(bool)> replayDisplay_;
+
+    // Stretches while they are recorded.
+    bool unwatched_ = false;              // the run going on shows nothing line by line
+    bool atLineStart_ = false;            // the newest position was taken at a line start
+    std::uint32_t linesInStretch_ = 0;    // line starts passed since the newest position
+    std::uint64_t stretchStart_ = 0;      // the engine's instruction count when the stretch opened
+    std::uint32_t stretchLines_ = kStretchLines;
+    std::uint64_t stretchInstructions_ = kStretchInstructions;
+    std::shared_ptr<const Stretch> stretch_;  // of the run going on, since its last pause
+    bool stretchTaken_ = false;           // stretch_ is this run's
+    // The stretch stepped into: a step per line, from the stretch's first
+    // position (lines_ at 0, timeline_ at the stretch's step) to its last.
+    Timeline lines_;
+    bool inStretch_ = false;              // the current position is lines_'s, inside the stretch
+    // Running a stretch again.
+    bool replaying_ = false;
+    bool replayAtFirst_ = false;          // the next line start is the stretch's first position
+    std::uint32_t replayLeft_ = 0;        // line starts still to record
 };
 
 }  // namespace vetlan

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -23,6 +24,9 @@ using nlohmann::json;
 
 class RunHistoryTest : public ApplicationFixture {
 protected:
+    static constexpr std::uint32_t kSeed = 20261218;
+    int stretchedRuns = 0;  // runs whose history kept fewer steps than lines
+    bool warningsOff = false;  // the runs have the pointer checks off
     // What a step puts back, as the state dump shows it: not the run flags
     // (the run was going on when it passed there) and not the boxes.
     json restoredState(const std::string& name) {
@@ -35,12 +39,16 @@ protected:
 
     // Runs the program from its first line with `inputs` typed for READ,
     // keeping the dump of every step as the run records it.
-    std::map<std::size_t, json> runRecording(const std::string& program, const std::vector<std::string>& inputs) {
-        std::string script = "key Ctrl-F9\nidle\n";
+    std::map<std::size_t, json> runRecording(const std::string& program, const std::vector<std::string>& inputs,
+                                             const std::string& runKey = "Ctrl-F9") {
+        std::string script = "key " + runKey + "\nidle\n";
         for (const std::string& value : inputs) script += "type " + value + "\nkey Enter\nidle\n";
         std::map<std::size_t, json> dumps;
         startScript("state fresh.json\n" + script, {program});
         if (HasFatalFailure()) return dumps;
+        // The same numbers from RANDOM in every run of the program.
+        app->platform().random().seed(kSeed);
+        if (warningsOff) app->store().warnings = false;
         app->history().setStepSink([&](const RunHistory::StepRecord&) {
             dumps[app->history().timeline().position()] = restoredState("step.json");
         });
@@ -74,6 +82,48 @@ protected:
             ASSERT_EQ(restoredState("forward.json"), dumps.at(p)) << "forward to step " << p;
         }
         EXPECT_EQ(history.stepForward(), RunHistory::Move::none);
+    }
+
+    // The same program run fast, without a trace, so that the history keeps
+    // it in stretches of at most `lines` lines: stepping back to the start and
+    // forward again passes through every line the recording above passed,
+    // and each puts back the state recorded there.
+    void expectStretchesStepLikeLines(const std::string& program, const std::vector<std::string>& inputs,
+                                      const std::map<std::size_t, json>& dumps, std::uint32_t lines,
+                                      const std::function<void()>& afterRun = {}) {
+        std::string script = "key Alt-F9\nidle\n";
+        for (const std::string& value : inputs) script += "type " + value + "\nkey Enter\nidle\n";
+        startScript(script, {program});
+        ASSERT_FALSE(HasFatalFailure());
+        RunHistory& history = app->history();
+        history.setStretchBound(lines, 8 * lines);
+        app->platform().random().seed(kSeed);
+        if (warningsOff) app->store().warnings = false;
+        history.checkTracking(true);
+        app->run();
+        if (afterRun) afterRun();
+        const std::size_t newest = history.lineCount();
+        if (history.timeline().stepCount() < newest) ++stretchedRuns;
+        ASSERT_EQ(newest + 1, dumps.size());
+        ASSERT_EQ(history.linePosition(), newest);
+        for (std::size_t p = newest; p-- > 0;) {
+            ASSERT_EQ(history.stepBack(), RunHistory::Move::moved);
+            ASSERT_EQ(history.linePosition(), p);
+            ASSERT_EQ(restoredState("back.json"), dumps.at(p)) << "back to line " << p;
+        }
+        EXPECT_EQ(history.stepBack(), RunHistory::Move::none);
+        for (std::size_t p = 1; p <= newest; ++p) {
+            ASSERT_EQ(history.stepForward(), RunHistory::Move::moved);
+            ASSERT_EQ(history.linePosition(), p);
+            ASSERT_EQ(restoredState("forward.json"), dumps.at(p)) << "forward to line " << p;
+        }
+        EXPECT_EQ(history.stepForward(), RunHistory::Move::none);
+        // Straight back to the start from inside the last stretch.
+        for (int k = 0; k < 2 && history.linePosition() > 1; ++k) history.stepBack();
+        EXPECT_EQ(history.backToStart(), RunHistory::Move::moved);
+        EXPECT_EQ(history.linePosition(), 0u);
+        EXPECT_EQ(restoredState("start.json"), dumps.at(0));
+        EXPECT_EQ(history.untrackedChanges(), 0);
     }
 
     // The same program run again, stepped back with the keys to the middle of
@@ -320,11 +370,121 @@ TEST_F(RunHistoryTest, AHundredThousandLinesOfARunFitTheDefaultBudget) {
         "LONG.TRV",
         "USES VARS;\nBEGIN\n  I := 0; J := 0;\n" + padding + "  WHILE I < 12500 DO\n  BEGIN\n    I := I + 1;\n"
         "    FOR K := 1 TO 2 DO J := K;\n    NEW(P); DISPOSE(P);\n  END;\nEND.\n");
-    runScript("key Alt-F9\nidle\n", {program});
-    const Timeline& timeline = app->history().timeline();
-    EXPECT_EQ(timeline.droppedSteps(), 0u);
-    EXPECT_GE(timeline.stepCount(), 100000u);
-    EXPECT_LE(timeline.bytesUsed(), Timeline::kDefaultBudget);
+    // Line by line, as an animated run is recorded, and in stretches, as a
+    // fast run is.
+    for (const bool stretches : {false, true}) {
+        SCOPED_TRACE(stretches);
+        startScript("key Alt-F9\nidle\n", {program});
+        ASSERT_FALSE(HasFatalFailure());
+        if (!stretches) app->history().setStretchBound(0, 0);
+        app->run();
+        const Timeline& timeline = app->history().timeline();
+        EXPECT_EQ(timeline.droppedSteps(), 0u);
+        EXPECT_GE(app->history().lineCount(), 100000u);
+        if (!stretches) {
+            EXPECT_EQ(app->history().lineCount(), timeline.stepCount());
+        }
+        EXPECT_LE(timeline.bytesUsed(), Timeline::kDefaultBudget);
+    }
+}
+
+}  // namespace
+}  // namespace vetlan
+
+namespace vetlan {
+namespace {
+
+// A fast run is kept in stretches and each is run again when stepped into:
+// every example, generated programs (RANDOM, output, errors) and loops pass
+// through the same states, line by line, as a run recorded at every line.
+TEST_F(RunHistoryTest, FastRunsKeptInStretchesStepThroughEveryLine) {
+    const std::map<std::string, std::vector<std::string>> inputs = {{"READSUM.TRV", {"3", "10", "20", "-5"}}};
+    std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+    for (const auto& entry : fs::directory_iterator(VETLAN_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".TRV") continue;
+        const std::string name = entry.path().filename().string();
+        const auto typed = inputs.find(name);
+        programs.push_back({cp866ToUtf8(programDirectory()) + name,
+                            typed == inputs.end() ? std::vector<std::string>{} : typed->second});
+    }
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        programs.push_back({writeProgram("GEN" + std::to_string(seed) + ".TRV", generatedProgram(seed)), {}});
+    programs.push_back({writeProgram("NEST.TRV", "USES VARS;\nBEGIN\nI := 0; J := 0;\nWHILE I < 40 DO\nBEGIN\n"
+                                                 "  I := I + 1;\n  FOR K := 1 TO 2 DO\n  BEGIN\n    J := J + K;\n"
+                                                 "    IF ODD(J) THEN PUSH(J) ELSE WRITE(J, ' ');\n  END;\nEND;\n"
+                                                 "WRITELN(I, ' ', J);\nEND.\n"),
+                        {}});
+    for (const auto& [program, typed] : programs) {
+        SCOPED_TRACE(program);
+        const auto dumps = runRecording(program, typed, "Alt-F9");
+        for (const std::uint32_t lines : {1u, 3u, 64u}) {
+            SCOPED_TRACE(lines);
+            expectStretchesStepLikeLines(program, typed, dumps, lines);
+        }
+    }
+    EXPECT_GE(stretchedRuns, static_cast<int>(2 * programs.size()));
+}
+
+// The text changed after the run: a stretch stepped into runs again with the
+// lines it first ran, not with the edited ones.
+TEST_F(RunHistoryTest, AStretchRunsAgainWithTheTextItRanWith) {
+    const std::string program = writeProgram("EDIT.TRV", "USES VARS;\nBEGIN\nI := 0; J := 0;\nWHILE I < 20 DO\n"
+                                                         "BEGIN\n  I := I + 1;\n  J := J + I;\nEND;\nEND.\n");
+    const auto dumps = runRecording(program, {}, "Alt-F9");
+    ASSERT_GT(dumps.size(), 100u);
+    expectStretchesStepLikeLines(program, {}, dumps, 16, [&] {
+        EditorWindow& editor = app->editor();
+        editor.lines.seekLine(7);
+        editor.lines.setLine("  J := J * 1000;");
+        editor.lines.seekLine(9);
+        editor.lines.setLine("J := 0;");
+    });
+}
+
+// The pointer checks were off while the run went on and are on when the
+// student steps back: the stretches run again as they first ran, without the
+// error a lost node would now raise.
+TEST_F(RunHistoryTest, AStretchRunsAgainWithThePointerChecksItRanWith) {
+    const std::string program = writeProgram("LOST.TRV", "USES VARS;\nBEGIN\nFOR I := 1 TO 40 DO\nBEGIN\n"
+                                                         "  CREATE('DB');\n  R^.RLINK := NIL;\nEND;\nEND.\n");
+    warningsOff = true;
+    const auto dumps = runRecording(program, {}, "Alt-F9");
+    ASSERT_GT(dumps.size(), 120u);
+    expectStretchesStepLikeLines(program, {}, dumps, 16, [&] { app->store().warnings = true; });
+}
+
+// Stepped back into a stretch, the student fixes nothing and runs on with F9:
+// the run ends as it first did, from any line of it, with a history of as
+// many lines.
+TEST_F(RunHistoryTest, ARunGoesOnFromInsideAStretch) {
+    const std::string program = writeProgram("ON.TRV", "USES VARS;\nBEGIN\nI := 0; J := 0;\nWHILE I < 30 DO\n"
+                                                       "BEGIN\n  I := I + 1;\n  J := (J + RANDOM(50)) MOD 97;\n"
+                                                       "  IF ODD(J) THEN WRITE(J, ' ');\nEND;\nWRITELN(I, ' ', J);\n"
+                                                       "END.\n");
+    auto run = [&](const std::string& script) {
+        startScript(script, {program});
+        ASSERT_FALSE(HasFatalFailure());
+        app->history().setStretchBound(8, 1000);
+        app->platform().random().seed(kSeed);
+        app->run();
+    };
+    run("key Alt-F9\nidle\nstate first.json\n");
+    const std::size_t lines = app->history().lineCount();
+    ASSERT_GT(lines, app->history().timeline().stepCount() + 100);
+    const json first = readState("first.json");
+    for (const int back : {1, 5, 17, 40}) {
+        SCOPED_TRACE(back);
+        std::string script = "key Alt-F9\nidle\n";
+        for (int k = 0; k < back; ++k) script += "key Shift-F7\n";
+        script += "idle\nstate back.json\nkey F9\nidle\nstate again.json\n";
+        run(script);
+        const json again = readState("again.json");
+        for (const char* part : {"cells", "stack", "deque", "heap", "tree", "screen"})
+            EXPECT_EQ(again[part], first[part]) << part;
+        EXPECT_NE(readState("back.json")["editor"]["executionLine"], first["editor"]["executionLine"]);
+        EXPECT_FALSE(app->history().steppedBack());
+        EXPECT_EQ(app->history().lineCount(), lines);
+    }
 }
 
 }  // namespace

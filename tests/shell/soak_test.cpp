@@ -81,6 +81,9 @@ TEST_P(SoakTest, InvariantsHoldAfterEveryCommand) {
     startScript(script, {path("LIST.TRV")});
     ASSERT_FALSE(HasFatalFailure());
     app->history().checkTracking(true);
+    // Fast runs kept in stretches of two lines, so that stepping back runs
+    // them again often.
+    app->history().setStretchBound(2, 16);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
 

@@ -144,9 +144,17 @@ public:
         return file.string();
     }
 
+    // What stepping through the recorded run costs: the longest single step
+    // back over its last lines, and forward again, in seconds.
+    struct Moves {
+        std::size_t lines = 0;
+        double longestBack = 0;
+        double longestForward = 0;
+    };
+
     // Seconds from the script's first key to its end; a negative figure when
     // the environment did not start.
-    double timeRun(const std::string& program, bool recording, std::size_t* steps = nullptr) {
+    double timeRun(const std::string& program, bool recording, Moves* moves = nullptr) {
         CommandLine line;
         std::string error;
         const std::vector<std::string> args = {"--headless", "--script=" + (dir_ / "script.txt").string(), program};
@@ -158,11 +166,27 @@ public:
         const auto start = std::chrono::steady_clock::now();
         app.run();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (steps) *steps = app.history().timeline().stepCount();
+        if (moves) timeMoves(app.history(), *moves);
         return seconds;
     }
 
 private:
+    static constexpr int kMoves = 10000;
+
+    static void timeMoves(RunHistory& history, Moves& moves) {
+        moves.lines = history.lineCount();
+        auto longest = [](double& figure, auto move) {
+            for (int k = 0; k < kMoves; ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                if (move() != RunHistory::Move::moved) return;
+                figure = std::max(figure, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+        };
+        longest(moves.longestBack, [&] { return history.stepBack(); });
+        longest(moves.longestForward, [&] { return history.stepForward(); });
+    }
+
+
     fs::path dir_;
 };
 
@@ -179,12 +203,14 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     Bench bench;
     std::printf("the fast run (Alt-F9, headless) with the timeline recording and with it off,\n"
-                "alternating, medians of %d rounds\n", rounds);
-    std::printf("  %-10s %8s %12s %10s %15s\n", "program", "lines", "recording", "off", "recording/off");
+                "alternating, medians of %d rounds; the longest step of %d back from the run's\n"
+                "end and forward again\n", rounds, 10000);
+    std::printf("  %-10s %8s %12s %10s %15s %10s %9s\n", "program", "lines", "recording", "off", "recording/off",
+                "back", "forward");
     for (const Program& p : programs()) {
         const std::string file = bench.writeProgram(p);
-        std::size_t steps = 0;
-        bench.timeRun(file, true, &steps);  // warms the caches and the page cache; counts the lines
+        Bench::Moves moves;
+        bench.timeRun(file, true, &moves);  // warms the caches and the page cache; counts the lines
         std::vector<double> on, off, ratio;
         for (int r = 0; r < rounds; ++r) {
             // Each in turn goes first.
@@ -199,8 +225,9 @@ int main(int argc, char** argv) {
             off.push_back(onFirst ? b : a);
             ratio.push_back(on.back() / off.back());
         }
-        std::printf("  %-10s %8zu %9.2f ms %7.2f ms %14.3fx\n", p.name, steps, 1e3 * median(on), 1e3 * median(off),
-                    median(ratio));
+        std::printf("  %-10s %8zu %9.2f ms %7.2f ms %14.3fx %7.2f ms %6.2f ms\n", p.name, moves.lines,
+                    1e3 * median(on), 1e3 * median(off), median(ratio), 1e3 * moves.longestBack,
+                    1e3 * moves.longestForward);
     }
     return 0;
 }
