@@ -153,11 +153,20 @@ public:
         sessionLogEnd_ = 0;
         sessionLogKnown_ = true;
         firstLoggedExit_ = loopExitCount_;
+        sessionLogOn_ = lineObserver_ != nullptr;
+    }
+    // No log is kept, and the changes are not known, until the next
+    // forgetSessionChanges: the timeline takes the state whole at the end of
+    // a stretch of a run it does not record line by line.
+    void pauseSessionLog() {
+        sessionLogOn_ = false;
+        sessionLogKnown_ = false;
     }
     // Told at every line start; null: nobody. The session log is kept only
     // while someone is told, and starts as not known.
     void setLineObserver(LineObserver* observer) {
         lineObserver_ = observer;
+        sessionLogOn_ = observer != nullptr;
         sessionLogKnown_ = false;
     }
     // Every line counts as not yet started in this run.
@@ -389,7 +398,7 @@ private:
     static constexpr std::size_t kSessionLogWords = 8;
     static constexpr std::size_t kSessionLogBytes = kSessionLogWords * sizeof(std::uint64_t);
     void logSession(SessionChange change, std::uint64_t value = 0, std::size_t valueBytes = 0) {
-        if (!lineObserver_) return;
+        if (!sessionLogOn_) return;
         const std::size_t at = sessionLogEnd_;
         if (at + 1 + valueBytes > kSessionLogBytes) {
             sessionLogKnown_ = false;
@@ -598,6 +607,7 @@ private:
     std::array<std::uint64_t, kSessionLogWords + 2> sessionLog_{};
     std::size_t sessionLogEnd_ = 0;
     bool sessionLogKnown_ = false;
+    bool sessionLogOn_ = false;  // someone is told of the line starts, and the log is not paused
     // Loop exits kept before the log was last forgotten: restoring one of
     // those depends on more than the log names.
     int firstLoggedExit_ = 0;

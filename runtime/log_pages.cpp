@@ -4,10 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace vetlan {
 
 LogPages::~LogPages() {
@@ -24,10 +20,6 @@ void* LogPages::take() {
     if (pages_.empty() || pages_.back().cut == kBlocksPerPage) {
         void* base = std::aligned_alloc(kPageBytes, kPageBytes);
         if (!base) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // A long history then costs a page fault every 2 MB instead of every 4 KB.
-        madvise(base, kPageBytes, MADV_HUGEPAGE);
-#endif
         pages_.push_back({static_cast<std::uint8_t*>(base), 0, 0});
     }
     Page& page = pages_.back();

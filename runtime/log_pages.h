@@ -1,12 +1,12 @@
 #pragma once
 // The memory the timeline's long logs are kept in: blocks of 128 KB cut from
-// pages of 2 MB, which are offered to the system as huge pages, and shared by
-// the logs. The system clears a huge page whole when it is first touched, so
-// two logs with a page each would have it clear twice what a short run fills;
-// sharing, they fill one page before another is taken. A block given back is
-// given out again before a new one is cut, and a page is let go once all its
-// blocks are back, but for the last page, which the next run fills again
-// without the system clearing it anew.
+// pages of 2 MB, shared by the logs, so that they fill one page before
+// another is taken. A block given back is given out again before a new one is
+// cut, and a page is let go once all its blocks are back, but for the last
+// page, which the next run fills again without the system clearing it anew.
+// The pages are not offered as huge pages: a fast run's history fills a few
+// kilobytes, where a huge page is cleared whole at its first touch, and
+// finding one may make the system compact memory for milliseconds.
 
 #include <cstddef>
 #include <cstdint>

@@ -64,10 +64,14 @@ void RunHistory::readStarted() {
 }
 
 bool RunHistory::lineStarting() {
+    // Inside a stretch a line start is only counted.
+    if (stretchOpen() && stretchGoesOn()) {
+        ++linesInStretch_;
+        return true;
+    }
     if (replaying_) return replayLineStarting();
     if (stretchOpen()) {
-        if (stretchGoesOn()) ++linesInStretch_;
-        else endStretch(false);
+        endStretch(false);
     } else if (mayOpenStretch()) {
         openStretch();
     } else if (!resumed_ && !stepSink_) {
@@ -110,8 +114,8 @@ bool RunHistory::mayOpenStretch() const {
 // stays quick; it ends where the program's text grows (a run past its last
 // line), which its record of the text does not hold.
 bool RunHistory::stretchGoesOn() const {
-    return linesInStretch_ < stretchLines_ && engine_.instructionsExecuted() - stretchStart_ < stretchInstructions_ &&
-           static_cast<std::size_t>(std::max(editor_.count(), 1)) == stretch_->text->size();
+    return linesInStretch_ < stretchLines_ && engine_.instructionsExecuted() < stretchEnd_ &&
+           editor_.count() == stretchTextLines_;
 }
 
 std::vector<std::string> RunHistory::programLines() const {
@@ -127,7 +131,11 @@ void RunHistory::openStretch() {
         stretchTaken_ = true;
     }
     linesInStretch_ = 1;
-    stretchStart_ = engine_.instructionsExecuted();
+    stretchEnd_ = engine_.instructionsExecuted() + stretchInstructions_;
+    stretchTextLines_ = editor_.count();
+    // Nothing reads the engine's log of its changes before the stretch ends,
+    // where its state is taken whole.
+    engine_.pauseSessionLog();
 }
 
 // The program's lines, the run's mode and the pointer warnings' switch as

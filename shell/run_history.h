@@ -221,7 +221,8 @@ private:
     bool unwatched_ = false;              // the run going on shows nothing line by line
     bool atLineStart_ = false;            // the newest position was taken at a line start
     std::uint32_t linesInStretch_ = 0;    // line starts passed since the newest position
-    std::uint64_t stretchStart_ = 0;      // the engine's instruction count when the stretch opened
+    std::uint64_t stretchEnd_ = 0;        // the engine's instruction count that ends the stretch
+    int stretchTextLines_ = 0;            // the program's lines when it opened
     std::uint32_t stretchLines_ = kStretchLines;
     std::uint64_t stretchInstructions_ = kStretchInstructions;
     std::shared_ptr<const Stretch> stretch_;  // of the run going on, since its last pause
