@@ -22,9 +22,17 @@ TextEncoding encodingOf(std::string_view bytes) {
     return !ascii && isValidUtf8(bytes) ? TextEncoding::utf8 : TextEncoding::cp866;
 }
 
+// Where the line from `pos` ends, or npos. A plain scan: a search for either
+// of two characters looks each character up among them.
+std::size_t lineEnd(std::string_view text, std::size_t pos) {
+    const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(),
+                                  [](char c) { return c == '\r' || c == '\n'; });
+    return end == text.end() ? std::string_view::npos : static_cast<std::size_t>(end - text.begin());
+}
+
 // The next line of `text` from `pos`: a line ends at CR LF, LF or a lone CR.
 std::string_view nextLine(std::string_view text, std::size_t& pos) {
-    const std::size_t end = text.find_first_of("\r\n", pos);
+    const std::size_t end = lineEnd(text, pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
     if (end != std::string_view::npos && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
@@ -48,7 +56,7 @@ void readText(EditorWindow& editor, std::string_view bytes, FileOrigin& origin) 
         origin.losses.afterEndMark = mark + 1 < bytes.size();
         bytes = bytes.substr(0, mark);
     }
-    const std::size_t firstEnd = bytes.find_first_of("\r\n");
+    const std::size_t firstEnd = lineEnd(bytes, 0);
     origin.lineFeedsOnly = firstEnd != std::string_view::npos && bytes[firstEnd] == '\n';
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::string_view raw = nextLine(bytes, pos);
