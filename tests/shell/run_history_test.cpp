@@ -289,6 +289,49 @@ TEST_F(RunHistoryTest, AWrongLinkIsFixedInThePastAndTheRunGoesOn) {
     EXPECT_EQ(app->history().statusText(), "");
 }
 
+// The same fix after a fast run: the lines stepped back over lie inside a
+// stretch, which the run going on from there takes into the history.
+TEST_F(RunHistoryTest, AWrongLinkIsFixedInsideAStretchAndTheRunGoesOn) {
+    const std::string program = writeProgram("LINK.TRV",
+                                             "USES VARS;\n"
+                                             "BEGIN\n"
+                                             "  FOR I := 1 TO 200 DO J := I;\n"
+                                             "  NEW(P); P^.INFO := 'A';\n"
+                                             "  NEW(Q); Q^.INFO := 'B'; R := NIL;\n"
+                                             "  P^.LLINK := R;\n"
+                                             "  P^.LLINK^.INFO := 'C';\n"
+                                             "  WRITE(P^.INFO, P^.LLINK^.INFO);\n"
+                                             "END.\n");
+    // Line by line first, then in stretches: the same fix, the same history.
+    std::size_t linesRecordedOneByOne = 0;
+    for (const std::uint32_t stretchLines : {0u, 64u}) {
+        SCOPED_TRACE(stretchLines);
+        startScript("key Alt-F9\nidle\nkey Esc\nidle\nkey Shift-F7\nkey Shift-F7\nidle\nstate back.json\n"
+                    "key End Backspace Backspace\ntype Q;\nkey F9\nidle\nstate fixed.json\n",
+                    {program});
+        ASSERT_FALSE(HasFatalFailure());
+        app->history().setStretchBound(stretchLines, 4096);
+        app->run();
+        json back = readState("back.json");
+        EXPECT_EQ(back["editor"]["executionLine"], 6);
+        EXPECT_EQ(back["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "B"}])"));
+        json fixed = readState("fixed.json");
+        EXPECT_TRUE(fixed["message"].is_null());
+        EXPECT_EQ(fixed["editor"]["lines"][5], "  P^.LLINK := Q;");
+        EXPECT_EQ(fixed["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "C"}])"));
+        EXPECT_EQ(fixed["screen"][0], "AC");
+        RunHistory& history = app->history();
+        EXPECT_TRUE(history.timeline().atNewest());
+        if (stretchLines == 0) {
+            linesRecordedOneByOne = history.lineCount();
+            EXPECT_EQ(history.timeline().stepCount(), linesRecordedOneByOne);
+        } else {
+            EXPECT_LT(history.timeline().stepCount(), history.lineCount());
+            EXPECT_EQ(history.lineCount(), linesRecordedOneByOne);
+        }
+    }
+}
+
 // The place shown while stepped back goes again when the run is back at its
 // newest step, and the status band is as it was, grooves and all.
 TEST_F(RunHistoryTest, TheStepShownInTheStatusBandLeavesTheBandAsItWas) {
