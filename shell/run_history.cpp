@@ -554,7 +554,7 @@ RunHistory::Move RunHistory::moveBack() {
     }
     if (!timeline_.started()) return Move::none;
     const std::size_t position = timeline_.position();
-    if (position > 0 && timeline_.innerPositionsOf(position - 1) > 0) {
+    if (position > 0 && isStretch(position - 1)) {
         // Back into a stretch: it is run again, and the student stands at its
         // last line start.
         const StateImage last = timeline_.current();
@@ -584,7 +584,7 @@ RunHistory::Move RunHistory::moveForward() {
         return Move::moved;
     }
     const std::size_t position = timeline_.position();
-    if (timeline_.started() && position < timeline_.stepCount() && timeline_.innerPositionsOf(position) > 0) {
+    if (timeline_.started() && position < timeline_.stepCount() && isStretch(position)) {
         // Into a stretch: it is run again, which writes its output anew, and
         // the student stands at its first line after the one it starts at.
         const StateImage first = timeline_.current();
@@ -616,6 +616,11 @@ RunHistory::Move RunHistory::backToStart() {
     timeline_.backToStart();
     restoreShown();
     return Move::moved;
+}
+
+// A step that stands for lines of a stretch, with what running it again needs.
+bool RunHistory::isStretch(std::size_t index) const {
+    return timeline_.innerPositionsOf(index) > 0 && timeline_.replayOf(index) != nullptr;
 }
 
 void RunHistory::restoreShown() {

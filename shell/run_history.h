@@ -161,6 +161,7 @@ private:
                          std::uint16_t lastTag);
     void replayFrom(const StateImage& first, std::uint16_t firstTag, const Stretch& stretch, std::uint32_t lines);
     void keepStretchLines();
+    bool isStretch(std::size_t index) const;
     Move moveBack();
     Move moveForward();
     void restoreShown();
