@@ -110,10 +110,19 @@ void TreeView::placeSubtree(Node* n, int s) {
 
 void TreeView::placeTree(Node* root) { placeSubtree(root, 1); }
 
+// The slots are placed without being drawn: each is drawn once, when all are
+// placed, over what an empty slot placed first would have shown.
+void TreeView::placeAndRedraw(Node* root) {
+    const bool suspended = heap_.drawingSuspended;
+    heap_.drawingSuspended = true;
+    placeTree(root);
+    heap_.drawingSuspended = suspended;
+    redrawAllSlots();
+}
+
 void TreeView::relayout(Node* root) {
     clearAllSlots();
-    placeTree(root);
-    redrawAllSlots();
+    placeAndRedraw(root);
 }
 
 void TreeView::redrawCellsNaming(const Node* node) {
@@ -146,8 +155,7 @@ bool TreeView::showFrom(const VariableCell& variable) {
     if (heap_.viewRoot == p && isShownAt(p, 1)) return false;
     clearAllSlots();
     heap_.viewRoot = p;
-    placeTree(p);
-    redrawAllSlots();
+    placeAndRedraw(p);
     return true;
 }
 

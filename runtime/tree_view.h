@@ -59,6 +59,8 @@ public:
     // Placing moves the slots of the tree's nodes: each is noted as changed.
     void placeTree(Node* root);
     void redrawAllSlots();
+    // Places from `root` and then draws every slot.
+    void placeAndRedraw(Node* root);
     // Clear all slots, place from `root`, redraw.
     void relayout(Node* root);
     void occupyNew(int s);
