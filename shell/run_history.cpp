@@ -63,12 +63,17 @@ void RunHistory::readStarted() {
     port_.touchedCells = kAllCellBits;
 }
 
+// Inside a stretch a line start is only counted: kept apart from the rest,
+// that count needs no frame of its own.
 bool RunHistory::lineStarting() {
-    // Inside a stretch a line start is only counted.
     if (stretchOpen() && stretchGoesOn()) {
         ++linesInStretch_;
         return true;
     }
+    return recordLineStart();
+}
+
+bool RunHistory::recordLineStart() {
     if (replaying_) return replayLineStarting();
     if (stretchOpen()) {
         endStretch(false);

@@ -148,6 +148,7 @@ private:
     static constexpr std::uint64_t kStretchInstructions = 32768;
 
     bool stretchOpen() const { return linesInStretch_ > 0; }
+    [[gnu::noinline]] bool recordLineStart();
     bool mayOpenStretch() const;
     bool stretchGoesOn() const;
     void openStretch();
