@@ -84,6 +84,32 @@ protected:
         EXPECT_EQ(history.stepForward(), RunHistory::Move::none);
     }
 
+    // Program lines whose link is set to the wrong pointer, which the run
+    // stops at two lines later, and the keys that step back over the failing
+    // line and the link, fix it and go on.
+    static constexpr const char* kWrongLink =
+        "  NEW(P); P^.INFO := 'A';\n"
+        "  NEW(Q); Q^.INFO := 'B'; R := NIL;\n"
+        "  P^.LLINK := R;\n"
+        "  P^.LLINK^.INFO := 'C';\n"
+        "  WRITE(P^.INFO, P^.LLINK^.INFO);\n";
+    static constexpr const char* kFixTheLink =
+        "key Shift-F7\nkey Shift-F7\nidle\nstate back.json\n"
+        "key End Backspace Backspace\ntype Q;\nkey F9\nidle\nstate fixed.json\n";
+
+    // Stepped back to the link at line `linkLine`, the tree was as the link
+    // found it; fixed, the run ended with the right tree.
+    void expectLinkFixed(int linkLine) {
+        json back = readState("back.json");
+        EXPECT_EQ(back["editor"]["executionLine"], linkLine);
+        EXPECT_EQ(back["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "B"}])"));
+        json fixed = readState("fixed.json");
+        EXPECT_TRUE(fixed["message"].is_null());
+        EXPECT_EQ(fixed["editor"]["lines"][linkLine - 1], "  P^.LLINK := Q;");
+        EXPECT_EQ(fixed["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "C"}])"));
+        EXPECT_EQ(fixed["screen"][0], "AC");
+    }
+
     // The same program run fast, without a trace, so that the history keeps
     // it in stretches of at most `lines` lines: stepping back to the start and
     // forward again passes through every line the recording above passed,
@@ -257,33 +283,13 @@ TEST_F(RunHistoryTest, LoopsContinuedFromEveryStepEndTheSame) {
 // over the failing line and the link, fixing it and going on ends with the
 // right tree.
 TEST_F(RunHistoryTest, AWrongLinkIsFixedInThePastAndTheRunGoesOn) {
-    const std::string program = writeProgram("LINK.TRV",
-                                             "USES VARS;\n"
-                                             "BEGIN\n"
-                                             "  NEW(P); P^.INFO := 'A';\n"
-                                             "  NEW(Q); Q^.INFO := 'B'; R := NIL;\n"
-                                             "  P^.LLINK := R;\n"
-                                             "  P^.LLINK^.INFO := 'C';\n"
-                                             "  WRITE(P^.INFO, P^.LLINK^.INFO);\n"
-                                             "END.\n");
-    runScript("key Ctrl-F9\nidle\nstate failed.json\nkey Esc\nidle\n"
-              "key Shift-F7\nkey Shift-F7\nidle\nstate back.json\n"
-              "key End Backspace Backspace\ntype Q;\nkey F9\nidle\nstate fixed.json\n",
-              {program});
+    const std::string program = writeProgram("LINK.TRV", "USES VARS;\nBEGIN\n" + std::string(kWrongLink) + "END.\n");
+    runScript("key Ctrl-F9\nidle\nstate failed.json\nkey Esc\nidle\n" + std::string(kFixTheLink), {program});
     json failed = readState("failed.json");
     ASSERT_FALSE(failed["message"].is_null());
     EXPECT_EQ(failed["editor"]["cursor"]["line"], 6);
-
-    json back = readState("back.json");
-    EXPECT_EQ(back["editor"]["executionLine"], 5);
-    EXPECT_EQ(back["editor"]["cursor"]["line"], 5);
-    EXPECT_EQ(back["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "B"}])"));
-
-    json fixed = readState("fixed.json");
-    EXPECT_TRUE(fixed["message"].is_null());
-    EXPECT_EQ(fixed["editor"]["lines"][4], "  P^.LLINK := Q;");
-    EXPECT_EQ(fixed["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "C"}])"));
-    EXPECT_EQ(fixed["screen"][0], "AC");
+    EXPECT_EQ(readState("back.json")["editor"]["cursor"]["line"], 5);
+    expectLinkFixed(5);
     // The steps of the failed run after the point stepped back to are gone.
     EXPECT_TRUE(app->history().timeline().atNewest());
     EXPECT_EQ(app->history().statusText(), "");
@@ -292,34 +298,17 @@ TEST_F(RunHistoryTest, AWrongLinkIsFixedInThePastAndTheRunGoesOn) {
 // The same fix after a fast run: the lines stepped back over lie inside a
 // stretch, which the run going on from there takes into the history.
 TEST_F(RunHistoryTest, AWrongLinkIsFixedInsideAStretchAndTheRunGoesOn) {
-    const std::string program = writeProgram("LINK.TRV",
-                                             "USES VARS;\n"
-                                             "BEGIN\n"
-                                             "  FOR I := 1 TO 200 DO J := I;\n"
-                                             "  NEW(P); P^.INFO := 'A';\n"
-                                             "  NEW(Q); Q^.INFO := 'B'; R := NIL;\n"
-                                             "  P^.LLINK := R;\n"
-                                             "  P^.LLINK^.INFO := 'C';\n"
-                                             "  WRITE(P^.INFO, P^.LLINK^.INFO);\n"
-                                             "END.\n");
+    const std::string program = writeProgram(
+        "LINK.TRV", "USES VARS;\nBEGIN\n  FOR I := 1 TO 200 DO J := I;\n" + std::string(kWrongLink) + "END.\n");
     // Line by line first, then in stretches: the same fix, the same history.
     std::size_t linesRecordedOneByOne = 0;
     for (const std::uint32_t stretchLines : {0u, 64u}) {
         SCOPED_TRACE(stretchLines);
-        startScript("key Alt-F9\nidle\nkey Esc\nidle\nkey Shift-F7\nkey Shift-F7\nidle\nstate back.json\n"
-                    "key End Backspace Backspace\ntype Q;\nkey F9\nidle\nstate fixed.json\n",
-                    {program});
+        startScript("key Alt-F9\nidle\nkey Esc\nidle\n" + std::string(kFixTheLink), {program});
         ASSERT_FALSE(HasFatalFailure());
         app->history().setStretchBound(stretchLines, 4096);
         app->run();
-        json back = readState("back.json");
-        EXPECT_EQ(back["editor"]["executionLine"], 6);
-        EXPECT_EQ(back["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "B"}])"));
-        json fixed = readState("fixed.json");
-        EXPECT_TRUE(fixed["message"].is_null());
-        EXPECT_EQ(fixed["editor"]["lines"][5], "  P^.LLINK := Q;");
-        EXPECT_EQ(fixed["tree"], json::parse(R"([{"slot": 1, "info": "A"}, {"slot": 2, "info": "C"}])"));
-        EXPECT_EQ(fixed["screen"][0], "AC");
+        expectLinkFixed(6);
         RunHistory& history = app->history();
         EXPECT_TRUE(history.timeline().atNewest());
         if (stretchLines == 0) {
