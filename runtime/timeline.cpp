@@ -129,13 +129,7 @@ void Timeline::rememberWholeChange(const std::uint64_t* change, std::size_t word
 }
 
 bool Timeline::record(const StateImage& image, std::string sideRecord) {
-    if (!started_) {
-        start(image);
-        return false;
-    }
-    beginStep();
-    for (std::size_t s = 0; s < image.size(); ++s) writeSection(static_cast<std::uint32_t>(s), image[s]);
-    return endStep(std::move(sideRecord));
+    return record(image, std::move(sideRecord), started_ ? currentTag() : std::uint16_t{0});
 }
 
 bool Timeline::record(const StateImage& image, std::string sideRecord, std::uint16_t tag) {

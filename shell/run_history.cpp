@@ -144,8 +144,8 @@ void RunHistory::openStretch() {
 }
 
 // The program's lines, the run's mode and the pointer warnings' switch as
-// this run has them, taken once a run (none changes while it goes on) and shared with the run before when
-// equal.
+// this run has them, taken once a run (none changes while it goes on) and
+// shared with the run before when equal.
 std::shared_ptr<const RunHistory::Stretch> RunHistory::stretchOfThisRun() {
     auto text = std::make_shared<std::vector<std::string>>(programLines());
     if (stretch_ && *stretch_->text == *text && stretch_->continuous == editor_.continuousRun &&
@@ -166,20 +166,7 @@ std::shared_ptr<const RunHistory::Stretch> RunHistory::stretchOfThisRun() {
 void RunHistory::endStretch(bool hidden) {
     const std::uint32_t lines = linesInStretch_;
     linesInStretch_ = 0;
-    timeline_.beginStep();
-    timeline_.writeTag(executionLine());
-    writeStore();
-    writeEngine();
-    saveAllVisits(work_[secVisits]);
-    timeline_.writeSection(secVisits, work_[secVisits]);
-    if (random_.state() != randomWritten_) writeRun();
-    std::string output;
-    if (!output_.stepLogEmpty()) {
-        saveScreen(work_[secScreen]);
-        timeline_.writeSection(secScreen, work_[secScreen]);
-        output = output_.takeStepLog();
-    }
-    timeline_.endSpanningStep(std::move(output), lines, stretch_, hidden);
+    timeline_.endSpanningStep(writeChanges(true), lines, stretch_, hidden);
 }
 
 // Inside a line, where a run recorded line by line has no position: the
@@ -205,12 +192,17 @@ bool RunHistory::replayLineStarting() {
     return --replayLeft_ > 0;
 }
 
-// Step `index` of the timeline is a stretch from `first` to `last`: lines_
-// gets a step for each of its lines, the last from its last line start to
-// where the stretch ended. The live objects are left anywhere; the caller
-// restores a position.
-void RunHistory::runStretchAgain(std::size_t index, const StateImage& first, std::uint16_t firstTag,
-                                 const StateImage& last, std::uint16_t lastTag) {
+// The step from the timeline's position is a stretch: lines_ gets a step for
+// each of its lines, the last from its last line start to where the stretch
+// ended. The live objects are left anywhere; the caller restores a position.
+void RunHistory::runStretchAgain() {
+    const std::size_t index = timeline_.position();
+    timeline_.stepForward();
+    const StateImage last = timeline_.current();
+    const std::uint16_t lastTag = timeline_.currentTag();
+    timeline_.stepBack();
+    const StateImage& first = timeline_.current();
+    const std::uint16_t firstTag = timeline_.currentTag();
     const auto* stretch = static_cast<const Stretch*>(timeline_.replayOf(index));
     const std::uint32_t lines = timeline_.innerPositionsOf(index);
     lines_.clear();
@@ -311,20 +303,33 @@ void RunHistory::recordTraced(std::uint16_t error, int column) {
     if (writeStep(&written)) traceStep(error, column, before, written);
 }
 
-// A step of what the line changed; false when it changed nothing. The text
-// it wrote is copied to `written` when that is given.
-bool RunHistory::writeStep(std::string* written) {
+// Begins a step and writes what changed since the last one: what the
+// engine's port saw written, the engine's state, the loop counters (all of
+// them, or as the line start left them), the random generator and the
+// output, whose text it returns.
+std::string RunHistory::writeChanges(bool allVisits) {
     into_->beginStep();
     into_->writeTag(executionLine());
     writeStore();
     writeEngine();
-    // Most lines count no loop and call no RANDOM: those are asked here.
-    if (stepCounted_ || !countersClear_) writeVisits();
+    if (allVisits) {
+        saveAllVisits(work_[secVisits]);
+        into_->writeSection(secVisits, work_[secVisits]);
+    } else if (stepCounted_ || !countersClear_) {
+        // Most lines count no loop and call no RANDOM: those are asked here.
+        writeVisits();
+    }
     if (random_.state() != randomWritten_) writeRun();
-    if (output_.stepLogEmpty()) return into_->endStep();
+    if (output_.stepLogEmpty()) return {};
     saveScreen(work_[secScreen]);
     into_->writeSection(secScreen, work_[secScreen]);
-    std::string output = output_.takeStepLog();
+    return output_.takeStepLog();
+}
+
+// A step of what the line changed; false when it changed nothing. The text
+// it wrote is copied to `written` when that is given.
+bool RunHistory::writeStep(std::string* written) {
+    std::string output = writeChanges(false);
     if (written) *written = output;
     return into_->endStep(std::move(output));
 }
@@ -562,10 +567,8 @@ RunHistory::Move RunHistory::moveBack() {
     if (position > 0 && isStretch(position - 1)) {
         // Back into a stretch: it is run again, and the student stands at its
         // last line start.
-        const StateImage last = timeline_.current();
-        const std::uint16_t lastTag = timeline_.currentTag();
         timeline_.stepBack();
-        runStretchAgain(position - 1, timeline_.current(), timeline_.currentTag(), last, lastTag);
+        runStretchAgain();
         lines_.stepBack();
         inStretch_ = true;
         restoreShown();
@@ -592,13 +595,7 @@ RunHistory::Move RunHistory::moveForward() {
     if (timeline_.started() && position < timeline_.stepCount() && isStretch(position)) {
         // Into a stretch: it is run again, which writes its output anew, and
         // the student stands at its first line after the one it starts at.
-        const StateImage first = timeline_.current();
-        const std::uint16_t firstTag = timeline_.currentTag();
-        timeline_.stepForward();
-        const StateImage last = timeline_.current();
-        const std::uint16_t lastTag = timeline_.currentTag();
-        timeline_.stepBack();
-        runStretchAgain(position, first, firstTag, last, lastTag);
+        runStretchAgain();
         lines_.backToStart();
         lines_.stepForward();
         inStretch_ = true;

@@ -158,8 +158,7 @@ private:
     std::shared_ptr<const Stretch> stretchOfThisRun();
     std::vector<std::string> programLines() const;
     bool replayLineStarting();
-    void runStretchAgain(std::size_t index, const StateImage& first, std::uint16_t firstTag, const StateImage& last,
-                         std::uint16_t lastTag);
+    void runStretchAgain();
     void replayFrom(const StateImage& first, std::uint16_t firstTag, const Stretch& stretch, std::uint32_t lines);
     void keepStretchLines();
     bool isStretch(std::size_t index) const;
@@ -173,6 +172,7 @@ private:
     void record(std::uint16_t error, int column);
     void recordWhole(std::uint16_t error, int column);
     void recordTraced(std::uint16_t error, int column);
+    std::string writeChanges(bool allVisits);
     bool writeStep(std::string* written);
     void traceStep(std::uint16_t error, int column, const StateImage& before, const std::string& written);
     StoreImage::Sections storeSections();
